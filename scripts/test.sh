@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Builds every target with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test.
+# The tests that open real windows run on a virtual X display with Mesa's software OpenGL.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DCADEXA_SANITIZE=ON
+cmake --build build-test -j "$(nproc)"
+cd build-test
+xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "$(nproc)"

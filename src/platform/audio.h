@@ -1,0 +1,64 @@
+#pragma once
+// Sounds and channels. A sound is an Ogg Vorbis file decoded whole at load time into the
+// mixer's format (16-bit stereo at 44100 Hz), so playing costs no file access. A channel plays
+// one sound at a time at its volume; starting a sound on it cuts off what it was playing.
+// Output goes to the installed AudioOutput: the SDL device in the game, a recording stand-in in
+// tests. Without an output (no sound card) play is silent, never an error.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/object.h"
+
+namespace platform {
+
+constexpr int AUDIO_RATE = 44100;
+constexpr int AUDIO_CHANNELS = 2;
+
+class Sound : public Object {
+  public:
+    Sound(std::string name, std::vector<int16_t> samples)
+        : name_(std::move(name)), samples_(std::move(samples)) {}
+    // The path it was loaded from.
+    const std::string& Name() const { return name_; }
+    // Interleaved stereo frames at AUDIO_RATE.
+    const std::vector<int16_t>& Samples() const { return samples_; }
+    size_t Frames() const { return samples_.size() / AUDIO_CHANNELS; }
+
+  private:
+    std::string name_;
+    std::vector<int16_t> samples_;
+};
+
+class Channel : public Object {
+  public:
+    float Volume() const { return volume_; }
+
+  private:
+    friend void SetChannelVolume(Channel& channel, float volume);
+    float volume_ = 1.0f;
+};
+
+class AudioOutput {
+  public:
+    virtual ~AudioOutput() = default;
+    // Starts the sound from its beginning on the channel, replacing what the channel played.
+    virtual void Play(const std::shared_ptr<Sound>& sound, const Channel& channel) = 0;
+    // The channel's volume changed; what it plays follows at once.
+    virtual void VolumeChanged(const Channel& channel) = 0;
+};
+
+// Installs the output (nullptr: silent). Caller keeps ownership.
+void SetAudioOutput(AudioOutput* output);
+
+// Decodes a whole Ogg Vorbis file (or "incbin::" name). nullptr for a missing, empty,
+// truncated, non-Ogg or otherwise undecodable file.
+std::shared_ptr<Sound> LoadSound(const std::string& path, int flags = 0);
+
+std::shared_ptr<Channel> AllocChannel();
+// 0.0 .. 1.0; values outside are clamped.
+void SetChannelVolume(Channel& channel, float volume);
+void PlaySound(const std::shared_ptr<Sound>& sound, Channel& channel);
+
+} // namespace platform

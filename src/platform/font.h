@@ -1,0 +1,50 @@
+#pragma once
+// Image fonts: glyph images rasterised once, on the CPU, for the drawing layer to draw.
+// TextWidth is the sum of the glyph advances in whole pixels and LineHeight the font's line
+// height; both ignore the drawing scale. The GL backend turns the glyph images into a texture.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/object.h"
+#include "platform/text.h"
+
+namespace platform {
+
+constexpr int FONT_BOLD = 1;
+constexpr int FONT_ITALIC = 2;
+// Anti-aliased glyphs drawn filtered and mip-mapped, each with a 1-pixel transparent border.
+constexpr int FONT_SMOOTH = 4;
+
+struct Glyph {
+    int width = 0;  // size of the coverage image, border included
+    int height = 0;
+    int offsetX = 0; // where the image's top-left goes, from the pen position at the line top
+    int offsetY = 0;
+    int advance = 0; // whole pixels
+    std::vector<uint8_t> coverage; // width * height bytes, 0 transparent .. 255 opaque
+};
+
+class ImageFont : public Object {
+  public:
+    virtual int PixelSize() const = 0;
+    virtual int LineHeight() const = 0;
+    virtual bool Smooth() const = 0;
+    // The glyph of a code unit; characters the font lacks give its missing-glyph image.
+    virtual const Glyph& GetGlyph(char16_t code) const = 0;
+
+    int TextWidth(const Text& text) const;
+
+    // Slot for the drawing backend's glyph texture.
+    mutable std::shared_ptr<void> backendData;
+};
+
+// Reads a TrueType font (file or "incbin::" name) at a pixel size (the em height). nullptr when
+// the file is missing or not a font.
+std::shared_ptr<ImageFont> LoadImageFont(const std::string& path, int pixelSize, int style);
+
+// The built-in font, used while no font is selected.
+std::shared_ptr<ImageFont> DefaultFont();
+
+} // namespace platform
