@@ -19,10 +19,11 @@ speak() { # speak <file stem> <word>
     espeak-ng -v "$VOICE" -s "$RATE" -w "$work/$stem-raw.wav" "$word"
     sox "$work/$stem-raw.wav" "$work/$stem-trimmed.wav" \
         silence 1 0.01 0.5% reverse silence 1 0.01 0.5% reverse
-    # A second pass, because the fade-out needs the trimmed length up front.
-    sox "$work/$stem-trimmed.wav" -r "$SAMPLE_RATE" -c 1 -b 16 "$work/$stem.wav" \
+    # A second pass, because the fade-out needs the trimmed length up front. -R seeds the
+    # dither, and a fixed stream serial follows, so a re-run is byte-identical.
+    sox -R "$work/$stem-trimmed.wav" -r "$SAMPLE_RATE" -c 1 -b 16 "$work/$stem.wav" \
         fade q 0.003 -0 0.01 gain -n -1
-    oggenc --quiet -q 4 -o "$out_dir/$stem.ogg" "$work/$stem.wav"
+    oggenc --quiet -q 4 --serial 1 -o "$out_dir/$stem.ogg" "$work/$stem.wav"
 }
 
 words=(zero one two three four five six seven eight nine)
