@@ -1,0 +1,197 @@
+#include "aurel/colour.h"
+
+#include "platform/draw.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string_view>
+
+namespace aurel {
+namespace {
+
+struct NamedColour {
+    std::u16string_view name;
+    uint8_t red;
+    uint8_t green;
+    uint8_t blue;
+};
+
+// The one table of colour names: both the named constructors and FromName read it.
+constexpr NamedColour kNamedColours[] = {
+    {u"red", 255, 0, 0},        {u"green", 0, 128, 0},     {u"lime", 0, 255, 0},
+    {u"blue", 0, 0, 255},       {u"cyan", 0, 255, 255},    {u"yellow", 255, 255, 0},
+    {u"black", 0, 0, 0},        {u"white", 255, 255, 255}, {u"magenta", 255, 0, 255},
+    {u"fuchsia", 255, 0, 255},  {u"grey", 128, 128, 128},  {u"gray", 128, 128, 128},
+    {u"sliver", 191, 191, 191}, {u"navy", 0, 0, 128},      {u"olive", 128, 128, 0},
+    {u"purple", 128, 0, 128},   {u"maroon", 128, 0, 0},    {u"orange", 255, 165, 0},
+    {u"brown", 139, 69, 19},    {u"pink", 255, 192, 203},
+};
+
+TColourPtr Named(std::u16string_view name, float alpha) {
+    for (const NamedColour& colour : kNamedColours)
+        if (colour.name == name)
+            return TColour::CreateRGB(colour.red, colour.green, colour.blue, alpha);
+    return nullptr;
+}
+
+TColourPtr& SavedColour() {
+    static TColourPtr saved;
+    return saved;
+}
+
+uint8_t ClampChannel(int32_t value) {
+    return static_cast<uint8_t>(std::clamp(value, 0, 255));
+}
+
+// A channel plus any 32-bit amount (or its negation) stays well inside int64_t; saturating to
+// int32_t keeps the result on the side CreateRGB will clamp it to.
+int32_t SaturatedSum(uint8_t channel, int64_t amount) {
+    return static_cast<int32_t>(std::clamp<int64_t>(channel + amount,
+                                                    std::numeric_limits<int32_t>::min(),
+                                                    std::numeric_limits<int32_t>::max()));
+}
+
+// The product of a float and 255 is exact in double, so truncation sees the true whole part.
+uint32_t AlphaByte(float alpha) {
+    double whole = std::trunc(static_cast<double>(alpha) * 255.0);
+    if (!std::isfinite(whole)) return 0;
+    double wrapped = std::fmod(whole, 256.0);
+    if (wrapped < 0.0) wrapped += 256.0;
+    return static_cast<uint32_t>(wrapped);
+}
+
+} // namespace
+
+TColourPtr TColour::CreateRGB(int32_t red, int32_t green, int32_t blue, float alpha) {
+    auto colour = std::make_shared<TColour>();
+    colour->r = ClampChannel(red);
+    colour->g = ClampChannel(green);
+    colour->b = ClampChannel(blue);
+    colour->a = alpha;
+    return colour;
+}
+
+TColourPtr TColour::Red(float alpha) {
+    return Named(u"red", alpha);
+}
+TColourPtr TColour::Green(float alpha) {
+    return Named(u"green", alpha);
+}
+TColourPtr TColour::Lime(float alpha) {
+    return Named(u"lime", alpha);
+}
+TColourPtr TColour::Blue(float alpha) {
+    return Named(u"blue", alpha);
+}
+TColourPtr TColour::Cyan(float alpha) {
+    return Named(u"cyan", alpha);
+}
+TColourPtr TColour::Yellow(float alpha) {
+    return Named(u"yellow", alpha);
+}
+TColourPtr TColour::White(float alpha) {
+    return Named(u"white", alpha);
+}
+TColourPtr TColour::Black(float alpha) {
+    return Named(u"black", alpha);
+}
+TColourPtr TColour::Magenta(float alpha) {
+    return Named(u"magenta", alpha);
+}
+TColourPtr TColour::Fuchsia(float alpha) {
+    return Named(u"fuchsia", alpha);
+}
+TColourPtr TColour::Gray(float alpha) {
+    return Named(u"gray", alpha);
+}
+TColourPtr TColour::Grey(float alpha) {
+    return Named(u"grey", alpha);
+}
+TColourPtr TColour::Silver(float alpha) {
+    return Named(u"sliver", alpha);
+}
+TColourPtr TColour::Navy(float alpha) {
+    return Named(u"navy", alpha);
+}
+TColourPtr TColour::Olive(float alpha) {
+    return Named(u"olive", alpha);
+}
+TColourPtr TColour::Purple(float alpha) {
+    return Named(u"purple", alpha);
+}
+TColourPtr TColour::Maroon(float alpha) {
+    return Named(u"maroon", alpha);
+}
+TColourPtr TColour::Orange(float alpha) {
+    return Named(u"orange", alpha);
+}
+TColourPtr TColour::Brown(float alpha) {
+    return Named(u"brown", alpha);
+}
+TColourPtr TColour::Pink(float alpha) {
+    return Named(u"pink", alpha);
+}
+
+TColourPtr TColour::FromName(const platform::Text& name, float alpha) {
+    return Named(platform::LowerCase(name), alpha);
+}
+
+TColourPtr TColour::FromInt(uint32_t packed) {
+    return CreateRGB(ColValue(packed, 2), ColValue(packed, 1), ColValue(packed, 0),
+                     static_cast<float>(ColValue(packed, 3) / 255.0));
+}
+
+TColourPtr TColour::GetCurrent() {
+    int red = 0, green = 0, blue = 0;
+    platform::GetColor(red, green, blue);
+    return CreateRGB(red, green, blue, platform::GetAlpha());
+}
+
+int32_t TColour::SaveCurrent() {
+    SavedColour() = GetCurrent();
+    return 0;
+}
+
+TColourPtr TColour::GetSaved() {
+    const TColourPtr& saved = SavedColour();
+    return saved ? saved->Copy() : nullptr;
+}
+
+uint32_t TColour::ToInt() const {
+    return AlphaByte(a) << 24 | static_cast<uint32_t>(r) << 16 | static_cast<uint32_t>(g) << 8 | b;
+}
+
+TColourPtr TColour::Darker(int32_t amount) const {
+    return Shifted(-static_cast<int64_t>(amount));
+}
+
+TColourPtr TColour::Lighter(int32_t amount) const {
+    return Shifted(amount);
+}
+
+TColourPtr TColour::Shifted(int64_t amount) const {
+    return CreateRGB(SaturatedSum(r, amount), SaturatedSum(g, amount), SaturatedSum(b, amount), a);
+}
+
+int32_t TColour::Set() const {
+    platform::SetAlpha(platform::GetAlpha() * a);
+    platform::SetColor(r, g, b);
+    return 0;
+}
+
+TColourPtr TColour::Copy() const {
+    return CreateRGB(r, g, b, a);
+}
+
+platform::Text TColour::ToString() const {
+    return u"R: " + platform::IntToText(r) + u"  G: " + platform::IntToText(g) + u"  B: " +
+           platform::IntToText(b) + u"  A: " + platform::FloatToText(a);
+}
+
+uint8_t ColValue(uint32_t packed, uint8_t index) {
+    if (index > 3) return 0;
+    return static_cast<uint8_t>(packed >> (8 * index));
+}
+
+} // namespace aurel
