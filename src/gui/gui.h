@@ -1,0 +1,132 @@
+#pragma once
+// The gadget toolkit's core: the event record handed to gadget callbacks (cxEvent), the
+// one-callback-plus-context base (cxCallbackHandler) and the gadget base with its global registry
+// (cxGadget). StartGadgetInput attaches GadgetHook to the platform's event-emit hook; from then
+// on every emitted input event is dispatched to every registered gadget in creation order.
+// Gadgets are made only through cxGadget::New, which registers them; there is no widget tree,
+// no focus, no capture and no z-order, and the hook never consumes an event.
+#include "platform/event.h"
+#include "platform/object.h"
+
+#include <cstdint>
+#include <memory>
+#include <utility>
+
+namespace gui {
+
+// Event ids that gadgets raise. Mouse down and up are the platform's own ids.
+constexpr int32_t EVENT_MOUSEDOWN = platform::EVENT_MOUSEDOWN;
+constexpr int32_t EVENT_MOUSEUP = platform::EVENT_MOUSEUP;
+constexpr int32_t EVENT_MOUSEENTER = 0x405;
+constexpr int32_t EVENT_MOUSELEAVE = 0x406;
+constexpr int32_t EVENT_GADGETACTION = 0x2001;
+
+class cxEvent;
+using cxEventPtr = std::shared_ptr<cxEvent>;
+
+class cxEvent : public platform::Object, public std::enable_shared_from_this<cxEvent> {
+  public:
+    platform::ObjectPtr origin; // who raised the event first; kept through Propagate
+    platform::ObjectPtr source; // who delivers it now
+    cxEventPtr parent;          // the event this one was propagated from
+    int32_t id = 0;
+    int32_t x = 0;
+    int32_t y = 0;
+    float data = 0.0f;
+    platform::ObjectPtr extra;
+
+    // origin is set to source; parent stays null.
+    static cxEventPtr Create(int32_t id, platform::ObjectPtr source, float data,
+                             platform::ObjectPtr extra, int32_t x, int32_t y);
+    // The modifiers are not carried.
+    static cxEventPtr CreateFromTEvent(const platform::Event& event);
+    // A duplicate whose parent is this event and whose source is the given object. The parent
+    // link needs this event to be held by a shared_ptr (every event made here is); an event
+    // that is not gets a null parent.
+    cxEventPtr Propagate(platform::ObjectPtr newSource) const;
+    cxEventPtr Duplicate() const;
+};
+
+// A callback receives the event and the context stored beside it; its result is never read.
+using cxEventCallback = int32_t (*)(cxEventPtr event, platform::ObjectPtr context);
+
+class cxCallbackHandler : public platform::Object {
+  public:
+    // Replaces the earlier pair; a null callback switches delivery off.
+    int32_t SetCallback(cxEventCallback callback, platform::ObjectPtr context);
+    // Calls callback(event, context) once when a callback is stored; returns 0 either way.
+    int32_t CallCallback(cxEventPtr event);
+
+  protected:
+    cxEventCallback _EventCallback = nullptr;
+    platform::ObjectPtr _EventContext;
+};
+
+class cxGadget : public cxCallbackHandler, public std::enable_shared_from_this<cxGadget> {
+  protected:
+    // Only cxGadget can make one, so only New can construct a gadget; subclasses take it as
+    // their first constructor parameter and hand it on to their base.
+    class Passkey {
+        friend class cxGadget;
+        explicit Passkey() = default;
+    };
+
+  public:
+    explicit cxGadget(Passkey) {}
+    ~cxGadget() override = default;
+
+    // The one way to make a gadget. Its place at the end of the registry is taken before T's
+    // constructor runs, so gadgets a constructor makes in turn come after it: the registry is
+    // in order of construction start, as if the base constructor had registered it.
+    template <class T, class... Args> static std::shared_ptr<T> New(Args&&... args) {
+        ReserveSlot();
+        auto gadget = std::make_shared<T>(Passkey{}, std::forward<Args>(args)...);
+        FillSlot(gadget);
+        return gadget;
+    }
+
+    static int32_t EnableGadgetInput();
+    static int32_t DisableGadgetInput();
+    // Takes the first occurrence out of the registry; nothing if it is not there.
+    int32_t Remove();
+    static int32_t RenderAll();
+    static int32_t UpdateAll();
+    // Dispatches a platform event to every registered gadget and returns data unchanged. It
+    // walks a snapshot of the registry taken when the event arrives: gadgets a callback creates
+    // see the next event, and gadgets it removes still receive the rest of this one.
+    static platform::ObjectPtr GadgetHook(int32_t hookId, platform::ObjectPtr data,
+                                          platform::ObjectPtr context);
+    // Hands the callback a cxEvent with this gadget as origin and source and the platform
+    // event's data, extra, x and y; builds nothing when no callback is stored.
+    int32_t TriggerTEvent(int32_t id, const platform::Event& event);
+    int32_t GetMouseIn() const { return _MouseIn; }
+    int32_t GetMouseDown() const { return _MouseDown; }
+
+    // A plain gadget is never under the pointer, so it sees key-down events only.
+    virtual int32_t TestPosition(int32_t x, int32_t y);
+    virtual int32_t Render();
+    virtual int32_t Update();
+    virtual int32_t OnMouseDown(const platform::Event& event);
+    virtual int32_t OnMouseUp(const platform::Event& event);
+    virtual int32_t OnMouseMove(const platform::Event& event);
+    virtual int32_t OnKeyDown(const platform::Event& event);
+
+    // Empties the registry; for test fixtures, so one test's gadgets never see the next test's
+    // events. The program itself never removes a gadget.
+    static void ClearAll();
+
+  protected:
+    int32_t _MouseIn = 0;
+    int32_t _MouseDown = 0;
+
+  private:
+    static void ReserveSlot();
+    static void FillSlot(std::shared_ptr<cxGadget> gadget);
+    void Dispatch(const platform::Event& event);
+};
+
+// The toolkit's start-up, called once by the program entry before the window opens: attaches
+// GadgetHook to the event-emit hook. Later calls do nothing, so input is never dispatched twice.
+int32_t StartGadgetInput();
+
+} // namespace gui
