@@ -1,0 +1,93 @@
+#pragma once
+// The INI document: an ordered list of named sections, each a map from key to value sorted by
+// code unit, read from a file line by line and written back whole in one normalised form. Also
+// the quote-aware field splitter and the comment stripper the reader is built on.
+// Files are read and written one byte per character through platform/files.h; saving goes
+// through an atomic replace, so a failed write leaves the old file as it was.
+// Left out on purpose: escapes, line continuation, error reports. Values are kept as text,
+// since the document never stores anything else.
+#include "platform/object.h"
+#include "platform/text.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace cadexa {
+
+using platform::Text;
+
+// Without the characters of code 32 or less at either end.
+Text Trim(const Text& text);
+
+// The trimmed text cut at every character equal to the one-character separator, fields left
+// untrimmed; nullopt for an empty separator. A longer separator never matches a character.
+std::optional<std::vector<Text>> SplitString(const Text& text, const Text& separator);
+
+// The line without its comment (from the first unquoted ';') and surrounding blanks; empty when
+// a double quote opened before that point is never closed.
+Text cleanVal(const Text& line);
+
+// Trimmed fields ended by the separator or the last character; quotes shield separators and stay
+// in the fields; an unclosed quote drops what follows it. Never empty. With a separator of
+// several characters, field n ends at its n-th character and the last one ends all later fields.
+std::vector<Text> SmartSplit(const Text& text, const Text& separator, char16_t quote);
+
+class TIniSection : public platform::Object {
+  public:
+    Text Name;
+    std::map<Text, Text> Values; // std::less on u16string orders by unsigned code unit
+
+    int32_t SetValue(const Text& key, const Text& value);
+    // Empty for an absent key as for an empty value.
+    Text GetValue(const Text& key) const;
+    int32_t DeleteValue(const Text& key);
+    // "[Name]", then "key=value" per key in order, then an empty line; every line ends in CR LF.
+    Text GetSectionText() const;
+
+    static std::shared_ptr<TIniSection> Create(const Text& name);
+};
+
+using SectionPtr = std::shared_ptr<TIniSection>;
+
+class TSectionList : public platform::Object {
+  public:
+    std::vector<SectionPtr> _Sections; // in order of addition; names may repeat
+
+    // The first section of exactly that name, or nullptr.
+    SectionPtr GetSection(const Text& name) const;
+    // Always appends, even when the name is taken.
+    SectionPtr AddSection(const Text& name);
+    // 1 when the first section of that name was removed, 0 when there was none.
+    int32_t RemoveSection(const Text& name);
+
+    static std::shared_ptr<TSectionList> Create();
+};
+
+class TTarnIni : public platform::Object {
+  public:
+    Text Filename;
+    int32_t Loaded = 0; // flags for the document's owner; the document never touches them
+    int32_t Saved = 0;
+    std::shared_ptr<TSectionList> Sections;
+
+    // Adds the file's sections and keys to what the document holds; a missing file, a
+    // directory or an unreadable file add nothing.
+    int32_t Load();
+    // Writes the whole document when the path is free, or is a regular file and replace is 1.
+    int32_t Save(int32_t replace);
+    SectionPtr AddSection(const Text& name);
+    SectionPtr GetSection(const Text& name) const;
+    // Only into an existing section: a missing section is not created.
+    int32_t SetSectionValue(const Text& section, const Text& key, const Text& value);
+    int32_t DeleteSectionValue(const Text& section, const Text& key);
+    Text GetSectionValue(const Text& section, const Text& key) const;
+    Text GetIniText() const;
+
+    // Does not touch the file.
+    static std::shared_ptr<TTarnIni> Create(const Text& filename);
+};
+
+} // namespace cadexa

@@ -1,0 +1,293 @@
+#include "cadexa/ini.h"
+#include "cadexa/temp_folder.h"
+
+#include <csignal>
+#include <gtest/gtest.h>
+#include <ostream>
+#include <string>
+#include <sys/resource.h>
+
+namespace cadexa {
+namespace {
+
+using namespace std::string_literals;
+
+struct LoadCase {
+    const char* name;
+    std::string file;
+    std::string saved;
+};
+
+void PrintTo(const LoadCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class IniLoad : public testing::TestWithParam<LoadCase> {
+  protected:
+    testing_support::TempFolder folder;
+};
+
+TEST_P(IniLoad, ReadsTheFileAndWritesItBackNormalised) {
+    folder.Write("test.ini", GetParam().file);
+    auto ini = TTarnIni::Create(folder.TextPathOf("test.ini"));
+    ini->Load();
+    EXPECT_EQ(platform::ToBytes(ini->GetIniText()), GetParam().saved);
+    ini->Save(1);
+    EXPECT_EQ(folder.Read("test.ini"), GetParam().saved);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, IniLoad,
+    testing::Values(
+        LoadCase{"CommentsAndSpacingAreDropped", "; settings\n[S]\n  k = v  ; note\n",
+                 "[S]\r\nk=v\r\n\r\n"},
+        LoadCase{"KeysAreSortedAndTheLastValueWins", "[S]\nb=2\na=1\na=3\n",
+                 "[S]\r\na=3\r\nb=2\r\n\r\n"},
+        LoadCase{"AKeyBeforeTheFirstHeaderEndsTheReading", "k=v\n[S]\nx=1\n", ""},
+        LoadCase{"ARepeatedHeaderAddsAnEmptySection", "[A]\nx=1\n[A]\ny=2\n",
+                 "[A]\r\nx=1\r\ny=2\r\n\r\n[A]\r\n\r\n"},
+        LoadCase{"BlankLinesAreSkippedAndTheLastLineNeedsNoLineFeed", "\n \t \n[S]\n\t \nk=v",
+                 "[S]\r\nk=v\r\n\r\n"},
+        LoadCase{"AHeaderKeepsTheSpacesInItsName", "[ A ]\nk=v\n", "[ A ]\r\nk=v\r\n\r\n"},
+        LoadCase{"CarriageReturnsAloneDoNotEndALine", "[S]\rk=v\r", ""},
+        LoadCase{"CarriageReturnsBeforeLineFeedsAreDropped", "[S]\r\nk=v\r\n",
+                 "[S]\r\nk=v\r\n\r\n"},
+        LoadCase{"AZeroByteEndsALine", "[S]\0k=v\0"s, "[S]\r\nk=v\r\n\r\n"},
+        LoadCase{"AnEmptyFileGivesAnEmptyDocument", "", ""},
+        LoadCase{"AnEmptyHeaderMakesTheNextKeyLineEndTheReading", "[]\nk=v\n[S]\nx=1\n",
+                 "[]\r\n\r\n"},
+        LoadCase{"KeyLinesOfEveryShape",
+                 "[S]\nSound Volume = 100\nFlag\n=v\na=b=c\na2=\"b=c\"\n[A] x\n[\n",
+                 "[S]\r\n=v\r\nFlag=\r\nSound Volume=100\r\n[=\r\n[A] x=\r\na=b\r\n"
+                 "a2=\"b=c\"\r\n\r\n"},
+        LoadCase{"KeysSortByUnsignedCodeCaseSensitively",
+                 "[S]\nalpha=1\nZeta=2\nString=a\nStart=b\n\xe9=3\nz=4\n",
+                 "[S]\r\nStart=b\r\nString=a\r\nZeta=2\r\nalpha=1\r\nz=4\r\n\xe9=3\r\n\r\n"},
+        LoadCase{"ALineWithAnUnclosedQuoteIsSkipped", "[S]\nk=\"v;\nx=1\n", "[S]\r\nx=1\r\n\r\n"},
+        LoadCase{"CommentsAfterHeadersAndValuesAreDropped", "[S] ; c\nk=v;c\n",
+                 "[S]\r\nk=v\r\n\r\n"},
+        LoadCase{"AnEmptyValueIsKept", "[S]\nk=\n", "[S]\r\nk=\r\n\r\n"}),
+    [](const testing::TestParamInfo<LoadCase>& info) { return std::string(info.param.name); });
+
+class IniDocument : public testing::Test {
+  protected:
+    testing_support::TempFolder folder;
+    std::shared_ptr<TTarnIni> ini = TTarnIni::Create(folder.TextPathOf("test.ini"));
+};
+
+TEST_F(IniDocument, WritesEachSectionWithSortedKeysAndAnEmptyLine) {
+    auto a = ini->AddSection(u"A");
+    a->SetValue(u"b", u"1");
+    a->SetValue(u"a", u"2");
+    ini->AddSection(u"E");
+    ini->AddSection(u"")->SetValue(u"k", u"v");
+    EXPECT_EQ(platform::ToBytes(ini->GetIniText()),
+              "[A]\r\na=2\r\nb=1\r\n\r\n[E]\r\n\r\n[]\r\nk=v\r\n\r\n");
+}
+
+TEST_F(IniDocument, OrdersKeysByCodeUnitAboveTheSignedRange) {
+    auto s = ini->AddSection(u"S");
+    s->SetValue(u"\uffff", u"");
+    s->SetValue(u"\u8000", u"");
+    s->SetValue(u"a", u"");
+    s->SetValue(u"ab", u"");
+    EXPECT_EQ(s->GetSectionText(), Text(u"[S]\r\na=\r\nab=\r\n\u8000=\r\n\uffff=\r\n\r\n"));
+}
+
+TEST_F(IniDocument, LooksUpTheFirstSectionOfANameExactly) {
+    auto first = ini->AddSection(u"A");
+    auto second = ini->AddSection(u"A");
+    ini->SetSectionValue(u"A", u"k", u"1");
+    EXPECT_EQ(first->GetValue(u"k"), Text(u"1"));
+    EXPECT_TRUE(second->Values.empty());
+    EXPECT_EQ(ini->GetSection(u"A"), first);
+    EXPECT_EQ(ini->GetSection(u"a"), nullptr);
+    EXPECT_EQ(ini->GetSection(u"A "), nullptr);
+}
+
+TEST_F(IniDocument, SettingIntoAMissingSectionCreatesNothing) {
+    ini->SetSectionValue(u"S", u"k", u"v");
+    EXPECT_EQ(ini->GetSection(u"S"), nullptr);
+    EXPECT_EQ(ini->GetSectionValue(u"S", u"k"), Text());
+    EXPECT_EQ(ini->GetIniText(), Text());
+}
+
+TEST_F(IniDocument, AnAbsentKeyAndAnEmptyValueReadTheSame) {
+    ini->AddSection(u"S");
+    ini->SetSectionValue(u"S", u"empty", u"");
+    ini->SetSectionValue(u"S", u"gone", u"x");
+    ini->DeleteSectionValue(u"S", u"gone");
+    ini->DeleteSectionValue(u"S", u"never");
+    ini->DeleteSectionValue(u"Missing", u"empty");
+    EXPECT_EQ(ini->GetSectionValue(u"S", u"empty"), Text());
+    EXPECT_EQ(ini->GetSectionValue(u"S", u"gone"), Text());
+    EXPECT_EQ(platform::ToBytes(ini->GetIniText()), "[S]\r\nempty=\r\n\r\n");
+}
+
+TEST_F(IniDocument, RemovingTakesTheFirstSectionOfTheNameAndKeepsTheOrder) {
+    auto sections = TSectionList::Create();
+    auto a1 = sections->AddSection(u"A");
+    auto b = sections->AddSection(u"B");
+    auto a2 = sections->AddSection(u"A");
+    EXPECT_EQ(sections->RemoveSection(u"A"), 1);
+    EXPECT_EQ(sections->_Sections, (std::vector<SectionPtr>{b, a2}));
+    EXPECT_EQ(sections->RemoveSection(u"C"), 0);
+    EXPECT_EQ(sections->_Sections.size(), 2u);
+}
+
+TEST_F(IniDocument, LoadingTwiceRepeatsEverySectionWithTheKeysInTheFirst) {
+    folder.Write("test.ini", "[A]\nx=1\n[B]\ny=2\n");
+    ini->Load();
+    ini->Load();
+    EXPECT_EQ(platform::ToBytes(ini->GetIniText()),
+              "[A]\r\nx=1\r\n\r\n[B]\r\ny=2\r\n\r\n[A]\r\n\r\n[B]\r\n\r\n");
+}
+
+TEST_F(IniDocument, LoadingKeepsWhatTheDocumentHeldBefore) {
+    ini->AddSection(u"S")->SetValue(u"old", u"1");
+    folder.Write("test.ini", "[S]\nnew=2\nold=3\n");
+    ini->Load();
+    EXPECT_EQ(platform::ToBytes(ini->GetIniText()), "[S]\r\nnew=2\r\nold=3\r\n\r\n[S]\r\n\r\n");
+}
+
+TEST_F(IniDocument, ASectionWithAnEmptyNameIsWrittenButNotReadBack) {
+    ini->AddSection(u"")->SetValue(u"k", u"v");
+    ini->AddSection(u"S")->SetValue(u"x", u"1");
+    ini->Save(0);
+    auto reread = TTarnIni::Create(ini->Filename);
+    reread->Load();
+    EXPECT_EQ(platform::ToBytes(reread->GetIniText()), "[]\r\n\r\n");
+}
+
+TEST_F(IniDocument, EveryByteButLineEndsAndTheQuotePassesThroughAQuotedValue) {
+    std::string value = "\"";
+    for (int b = 1; b < 256; ++b)
+        if (b != '\n' && b != '\r' && b != '"') value.push_back(static_cast<char>(b));
+    value += "\"";
+    const std::string key = "k\xc3\xa9\xff";
+    folder.Write("test.ini", "[S]\n" + key + "=" + value + "\n");
+    ini->Load();
+    const Text read = ini->GetSectionValue(u"S", platform::ToText(key));
+    ASSERT_EQ(read.size(), value.size());
+    for (size_t i = 0; i < value.size(); ++i)
+        EXPECT_EQ(read[i], static_cast<unsigned char>(value[i])) << "at " << i;
+    ini->Save(1);
+    EXPECT_EQ(folder.Read("test.ini"), "[S]\r\n" + key + "=" + value + "\r\n\r\n");
+}
+
+TEST_F(IniDocument, AFileItWroteIsWrittenBackByteForByte) {
+    const std::string written = "[S]\r\n=e\r\nk=\xe2\x9c\x93 \"x;y\"\r\n\r\n[]\r\n\r\n";
+    folder.Write("test.ini", written);
+    ini->Load();
+    ini->Save(1);
+    EXPECT_EQ(folder.Read("test.ini"), written);
+}
+
+TEST_F(IniDocument, ADirectoryAtThePathIsNeitherReadNorWritten) {
+    std::filesystem::create_directory(folder.Path() / "test.ini");
+    ini->AddSection(u"S")->SetValue(u"k", u"v");
+    ini->Load();
+    ini->Save(1);
+    EXPECT_TRUE(std::filesystem::is_directory(folder.Path() / "test.ini"));
+    EXPECT_TRUE(std::filesystem::is_empty(folder.Path() / "test.ini"));
+    EXPECT_EQ(platform::ToBytes(ini->GetIniText()), "[S]\r\nk=v\r\n\r\n");
+}
+
+enum class Before { Missing, File };
+
+struct SaveCase {
+    const char* name;
+    Before before;
+    int32_t replace;
+    bool written;
+};
+
+void PrintTo(const SaveCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class IniSave : public testing::TestWithParam<SaveCase> {
+  protected:
+    testing_support::TempFolder folder;
+};
+
+TEST_P(IniSave, ReplacesAnExistingFileOnlyWithArgumentOne) {
+    const std::string old = "[Old]\r\nkeep=me\r\n\r\n";
+    if (GetParam().before == Before::File) folder.Write("test.ini", old);
+    auto ini = TTarnIni::Create(folder.TextPathOf("test.ini"));
+    ini->AddSection(u"New")->SetValue(u"k", u"v");
+    EXPECT_EQ(ini->Save(GetParam().replace), 0);
+    const std::string expected = GetParam().written ? "[New]\r\nk=v\r\n\r\n" : old;
+    EXPECT_EQ(folder.Read("test.ini"), expected);
+    EXPECT_EQ(folder.EntryCount(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, IniSave,
+                         testing::Values(SaveCase{"MissingWithZero", Before::Missing, 0, true},
+                                         SaveCase{"MissingWithOne", Before::Missing, 1, true},
+                                         SaveCase{"FileWithZero", Before::File, 0, false},
+                                         SaveCase{"FileWithOne", Before::File, 1, true},
+                                         SaveCase{"FileWithTwo", Before::File, 2, false},
+                                         SaveCase{"FileWithMinusOne", Before::File, -1, false}),
+                         [](const testing::TestParamInfo<SaveCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST(IniSaveEmpty, AnEmptyDocumentSavesAsAnEmptyFile) {
+    testing_support::TempFolder folder;
+    TTarnIni::Create(folder.TextPathOf("test.ini"))->Save(0);
+    ASSERT_TRUE(folder.IsFile("test.ini"));
+    EXPECT_EQ(folder.Read("test.ini"), "");
+}
+
+// Lowers the largest file this process may write, so that every write beyond it fails as on a
+// full disk. Unlike permission bits, this holds for root as well.
+class FullDisk {
+  public:
+    explicit FullDisk(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        previous_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = saved_;
+        limited.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FullDisk() {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previous_);
+    }
+    FullDisk(const FullDisk&) = delete;
+    FullDisk& operator=(const FullDisk&) = delete;
+
+  private:
+    rlimit saved_{};
+    void (*previous_)(int) = nullptr;
+};
+
+TEST(IniSaveFailure, AFailedWriteLeavesTheOldFileWholeAndTheDocumentUnchanged) {
+    testing_support::TempFolder folder;
+    const std::string old = "[Old]\r\nkeep=me\r\n\r\n";
+    folder.Write("test.ini", old);
+    auto ini = TTarnIni::Create(folder.TextPathOf("test.ini"));
+    ini->Load();
+    ini->AddSection(u"New")->SetValue(u"a long enough key", u"and a long enough value");
+    {
+        FullDisk full(8);
+        EXPECT_EQ(ini->Save(1), 0);
+    }
+    EXPECT_EQ(folder.Read("test.ini"), old);
+    EXPECT_EQ(folder.EntryCount(), 1u); // no half-written file left beside it
+    EXPECT_EQ(ini->GetSectionValue(u"Old", u"keep"), Text(u"me"));
+    EXPECT_EQ(ini->GetSectionValue(u"New", u"a long enough key"), Text(u"and a long enough value"));
+}
+
+TEST(IniSaveFailure, AFolderThatDoesNotExistIsNotCreated) {
+    testing_support::TempFolder folder;
+    auto ini = TTarnIni::Create(folder.TextPathOf("missing/test.ini"));
+    ini->AddSection(u"S")->SetValue(u"k", u"v");
+    EXPECT_EQ(ini->Save(1), 0);
+    EXPECT_EQ(folder.EntryCount(), 0u);
+    EXPECT_EQ(platform::ToBytes(ini->GetIniText()), "[S]\r\nk=v\r\n\r\n");
+}
+
+} // namespace
+} // namespace cadexa
