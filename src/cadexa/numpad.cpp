@@ -1,0 +1,122 @@
+#include "cadexa/numpad.h"
+
+#include "platform/input.h"
+#include "platform/text.h"
+
+namespace cadexa {
+namespace {
+
+constexpr int32_t KEY_TOP_LEFT = 7;
+const platform::Text POINT_LABEL = u".";
+
+// Key positions and sizes are computed in single precision and truncated.
+int32_t Trunc(float value) {
+    return static_cast<int32_t>(value);
+}
+
+// A key's place after a move of the whole keypad; wraps rather than overflows far from home.
+int32_t Shifted(int32_t value, int32_t from, int32_t to) {
+    return static_cast<int32_t>(static_cast<uint32_t>(value) + static_cast<uint32_t>(to) -
+                                static_cast<uint32_t>(from));
+}
+
+int32_t KeyIndexOfCode(int32_t code) {
+    if (code == platform::KEY_PERIOD || code == platform::KEY_NUMDECIMAL)
+        return cxNumpad::POINT_KEY;
+    if (code >= platform::KEY_0 && code <= platform::KEY_0 + 9) return code - platform::KEY_0;
+    if (code >= platform::KEY_NUM0 && code <= platform::KEY_NUM0 + 9)
+        return code - platform::KEY_NUM0;
+    return -1;
+}
+
+} // namespace
+
+std::shared_ptr<cxNumpad> cxNumpad::Init(int32_t x, int32_t y, int32_t w, int32_t h) {
+    auto self = std::static_pointer_cast<cxNumpad>(shared_from_this());
+    const float columnWidth = static_cast<float>(w) / 3.0f;
+    const float rowHeight = static_cast<float>(h) / 4.0f;
+    const float left = static_cast<float>(x);
+    const float top = static_cast<float>(y);
+    auto makeKey = [&](int32_t index, const platform::Text& label, float keyX, float keyY,
+                       float keyWidth) {
+        auto key = gui::cxGadget::New<gui::cxButton>();
+        key->SetText(label);
+        key->SetPosition(Trunc(keyX), Trunc(keyY));
+        key->SetSize(Trunc(keyWidth), Trunc(rowHeight));
+        key->SetCallback(&cxNumpad::ButtonCallback, self);
+        buttons[static_cast<size_t>(index)] = key;
+    };
+    // Rows count from the top, so 7 8 9 come first and 1 2 3 third.
+    for (int32_t digit = 1; digit <= 9; ++digit) {
+        const int32_t column = (digit - 1) % 3;
+        const int32_t row = 2 - (digit - 1) / 3;
+        makeKey(digit, platform::IntToText(digit), left + static_cast<float>(column) * columnWidth,
+                top + static_cast<float>(row) * rowHeight, columnWidth);
+    }
+    const float bottom = top + 3.0f * rowHeight;
+    makeKey(0, u"0", left, bottom, 2.0f * columnWidth);
+    makeKey(POINT_KEY, POINT_LABEL, left + 2.0f * columnWidth, bottom, columnWidth);
+    return self;
+}
+
+int32_t cxNumpad::SetPosition(int32_t x, int32_t y) {
+    const int32_t fromX = GetX();
+    const int32_t fromY = GetY();
+    for (const auto& key : buttons) {
+        if (key) key->SetPosition(Shifted(key->GetX(), fromX, x), Shifted(key->GetY(), fromY, y));
+    }
+    return 0;
+}
+
+// Before Init there is no key 7; the keypad then reports the origin.
+int32_t cxNumpad::GetX() const {
+    const auto& key = buttons[KEY_TOP_LEFT];
+    return key ? key->GetX() : 0;
+}
+
+int32_t cxNumpad::GetY() const {
+    const auto& key = buttons[KEY_TOP_LEFT];
+    return key ? key->GetY() : 0;
+}
+
+int32_t cxNumpad::ButtonCallback(gui::cxEventPtr event, platform::ObjectPtr context) {
+    auto key = std::dynamic_pointer_cast<gui::cxButton>(event->origin);
+    auto keypad = std::dynamic_pointer_cast<cxNumpad>(context);
+    if (!key || !keypad || event->id != gui::EVENT_GADGETACTION) return 0;
+    gui::cxEventPtr forwarded = event->Propagate(keypad);
+    // The index comes from the label at the moment of the press.
+    const platform::Text label = key->GetText();
+    forwarded->data = label == POINT_LABEL ? static_cast<float>(POINT_KEY)
+                                           : static_cast<float>(platform::TextToInt(label));
+    keypad->CallCallback(forwarded);
+    return 0;
+}
+
+int32_t cxNumpad::OnKeyDown(const platform::Event& event) {
+    const int32_t index = KeyIndexOfCode(event.data);
+    if (index >= 0) PressButton(index, &event);
+    return 0;
+}
+
+int32_t cxNumpad::PressButton(int32_t index, const platform::Event* event) {
+    if (index < 0 || index > POINT_KEY) return 0;
+    const auto& key = buttons[static_cast<size_t>(index)];
+    if (!key) return 0;
+    std::shared_ptr<platform::Event> standIn;
+    if (!event) {
+        standIn = platform::Event::Create(gui::EVENT_GADGETACTION, shared_from_this(), index);
+        event = standIn.get();
+    }
+    key->OnMouseDown(*event);
+    key->Flash();
+    return 0;
+}
+
+int32_t cxNumpad::SetFont(std::shared_ptr<platform::ImageFont> font) {
+    for (const auto& key : buttons) {
+        if (key) key->SetFont(font);
+    }
+    return 0;
+}
+
+} // namespace cadexa

@@ -1,0 +1,46 @@
+#pragma once
+// cxNumpad: the on-screen numeric keypad, eleven buttons laid out like a calculator (7 8 9 on
+// top, a double-width 0 and the point at the bottom). Mouse clicks on a key, digit and point
+// keys typed anywhere, and presses from code all reach the owner the same way: one gadget
+// action whose data is the key index, 0 to 9 or 10 for the point. Keyboard and code presses
+// also flash the key. The keypad itself has no rectangle: its keys take the mouse and draw
+// themselves, and it takes no part in hit-testing or drawing.
+#include "gui/button.h"
+#include "gui/gui.h"
+#include "platform/event.h"
+#include "platform/font.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+namespace cadexa {
+
+class cxNumpad : public gui::cxGadget {
+  public:
+    static constexpr int32_t POINT_KEY = 10;
+
+    explicit cxNumpad(Passkey key) : gui::cxGadget(key) {}
+
+    // Digit and point keys of the digit row and of the number block press their key.
+    int32_t OnKeyDown(const platform::Event& event) override;
+
+    // Creates the keys inside the rectangle; call once, right after the keypad is made.
+    virtual std::shared_ptr<cxNumpad> Init(int32_t x, int32_t y, int32_t w, int32_t h);
+    // Moves every key so that key 7, the top-left one, lands on (x, y).
+    virtual int32_t SetPosition(int32_t x, int32_t y);
+    virtual int32_t GetX() const;
+    virtual int32_t GetY() const;
+    // The keys' callback, with the keypad as context: hands their gadget actions on to the
+    // keypad's owner with the key index as data and drops their mouse events.
+    static int32_t ButtonCallback(gui::cxEventPtr event, platform::ObjectPtr context);
+    // Presses key index (0..10) from code: the owner is told and the key flashes. Without a
+    // causing event a gadget action from the keypad with the index as data stands in for it.
+    virtual int32_t PressButton(int32_t index, const platform::Event* event);
+    virtual int32_t SetFont(std::shared_ptr<platform::ImageFont> font);
+
+    // Index 0..9 the digit keys, POINT_KEY the point; empty until Init.
+    std::array<std::shared_ptr<gui::cxButton>, 11> buttons;
+};
+
+} // namespace cadexa

@@ -1,0 +1,294 @@
+#include "cadexa/numpad.h"
+#include "support/gadget_input.h"
+
+#include <gtest/gtest.h>
+
+namespace cadexa {
+namespace {
+
+struct Rect {
+    int32_t x, y, w, h;
+    bool operator==(const Rect&) const = default;
+};
+
+void PrintTo(const Rect& r, std::ostream* out) {
+    *out << "(" << r.x << ", " << r.y << ") " << r.w << " x " << r.h;
+}
+
+class Numpad : public testing_support::GadgetScreen {
+  protected:
+    std::shared_ptr<cxNumpad> Make(int32_t x, int32_t y, int32_t w, int32_t h) {
+        pad = gui::cxGadget::New<cxNumpad>()->Init(x, y, w, h);
+        Watch(*pad);
+        return pad;
+    }
+
+    // The keys hold the keypad as their context for the whole run; a test must let go.
+    void TearDown() override {
+        if (pad) {
+            for (const auto& key : pad->buttons)
+                if (key) key->SetCallback(nullptr, nullptr);
+        }
+        GadgetScreen::TearDown();
+    }
+
+    static Rect Place(const gui::cxButton& key) {
+        return {key.GetX(), key.GetY(), key.GetWidth(), key.GetHeight()};
+    }
+
+    // Which keys are flashing, by index.
+    std::vector<int32_t> Flashing() const {
+        std::vector<int32_t> keys;
+        for (int32_t i = 0; i < 11; ++i)
+            if (platform::TimeReached(pad->buttons[i]->flashtime, platform::Millisecs()))
+                keys.push_back(i);
+        return keys;
+    }
+
+    // Checks that exactly one key action reached the owner, as key `index`.
+    void ExpectOnePress(int32_t index) {
+        ASSERT_EQ(log->Ids(), (std::vector<int32_t>{gui::EVENT_GADGETACTION}));
+        const gui::cxEvent& e = *log->events[0];
+        EXPECT_EQ(e.data, static_cast<float>(index));
+        EXPECT_EQ(e.origin, pad->buttons[index]);
+        EXPECT_EQ(e.source, pad);
+        ASSERT_NE(e.parent, nullptr);
+        EXPECT_EQ(e.parent->source, pad->buttons[index]);
+    }
+
+    std::shared_ptr<cxNumpad> pad;
+};
+
+struct LayoutCase {
+    const char* name;
+    Rect area;
+    Rect keys[11]; // by index: 0 to 9, then the point
+};
+
+class NumpadLayout : public Numpad, public testing::WithParamInterface<LayoutCase> {};
+
+TEST_P(NumpadLayout, PlacesTheKeysInACalculatorGrid) {
+    const LayoutCase& c = GetParam();
+    Make(c.area.x, c.area.y, c.area.w, c.area.h);
+    for (int32_t i = 0; i < 11; ++i) {
+        ASSERT_NE(pad->buttons[i], nullptr);
+        EXPECT_EQ(Place(*pad->buttons[i]), c.keys[i]) << "key " << i;
+        EXPECT_EQ(pad->buttons[i]->GetText(), i == 10 ? u"." : platform::IntToText(i));
+    }
+    EXPECT_EQ(pad->GetX(), c.keys[7].x);
+    EXPECT_EQ(pad->GetY(), c.keys[7].y);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, NumpadLayout,
+    testing::Values(LayoutCase{"EvenDivisions",
+                               {0, 0, 480, 600},
+                               {{0, 450, 320, 150},
+                                {0, 300, 160, 150},
+                                {160, 300, 160, 150},
+                                {320, 300, 160, 150},
+                                {0, 150, 160, 150},
+                                {160, 150, 160, 150},
+                                {320, 150, 160, 150},
+                                {0, 0, 160, 150},
+                                {160, 0, 160, 150},
+                                {320, 0, 160, 150},
+                                {320, 450, 160, 150}}},
+                    // A third of 100 is 33.333332 in single precision; every result truncates.
+                    LayoutCase{"ThirdsAreTruncated",
+                               {10, 20, 100, 100},
+                               {{10, 95, 66, 25},
+                                {10, 70, 33, 25},
+                                {43, 70, 33, 25},
+                                {76, 70, 33, 25},
+                                {10, 45, 33, 25},
+                                {43, 45, 33, 25},
+                                {76, 45, 33, 25},
+                                {10, 20, 33, 25},
+                                {43, 20, 33, 25},
+                                {76, 20, 33, 25},
+                                {76, 95, 33, 25}}},
+                    LayoutCase{"ThirdsAreTruncatedAtTheOrigin",
+                               {0, 0, 100, 100},
+                               {{0, 75, 66, 25},
+                                {0, 50, 33, 25},
+                                {33, 50, 33, 25},
+                                {66, 50, 33, 25},
+                                {0, 25, 33, 25},
+                                {33, 25, 33, 25},
+                                {66, 25, 33, 25},
+                                {0, 0, 33, 25},
+                                {33, 0, 33, 25},
+                                {66, 0, 33, 25},
+                                {66, 75, 33, 25}}}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(Numpad, KeysAreDrawnInCreationOrderOneToNineThenZeroThenThePoint) {
+    Make(0, 0, 480, 600);
+    gui::cxGadget::RenderAll();
+    std::vector<Rect> blocks;
+    for (const auto& p : screen.backend.primitives)
+        if (p.kind == platform::PrimitiveKind::Rect)
+            blocks.push_back(
+                {int32_t(p.x) - 1, int32_t(p.y) - 1, int32_t(p.width) + 2, int32_t(p.height) + 2});
+    std::vector<Rect> expected;
+    for (int32_t i : {1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 10})
+        expected.push_back(Place(*pad->buttons[i]));
+    EXPECT_EQ(blocks, expected);
+}
+
+TEST_F(Numpad, SetPositionMovesEveryKeySoThatKeySevenLandsThere) {
+    Make(0, 0, 480, 600);
+    pad->SetPosition(100, 50);
+    EXPECT_EQ(Place(*pad->buttons[7]), (Rect{100, 50, 160, 150}));
+    EXPECT_EQ(Place(*pad->buttons[0]), (Rect{100, 500, 320, 150}));
+    EXPECT_EQ(Place(*pad->buttons[10]), (Rect{420, 500, 160, 150}));
+    EXPECT_EQ(pad->GetX(), 100);
+    EXPECT_EQ(pad->GetY(), 50);
+
+    pad->SetPosition(-20, -30);
+    EXPECT_EQ(Place(*pad->buttons[3]), (Rect{300, 270, 160, 150}));
+}
+
+struct TypedCase {
+    int32_t code;
+    int32_t index; // -1: no key
+};
+
+class NumpadTyping : public Numpad, public testing::WithParamInterface<TypedCase> {};
+
+TEST_P(NumpadTyping, DigitAndPointKeysPressAndFlashTheirKeyWhereverThePointerIs) {
+    Make(0, 0, 480, 600);
+    MoveTo(490, 390); // away from every key
+    log->events.clear();
+    Type(GetParam().code);
+    if (GetParam().index < 0) {
+        EXPECT_TRUE(log->events.empty());
+        EXPECT_TRUE(Flashing().empty());
+        return;
+    }
+    ExpectOnePress(GetParam().index);
+    EXPECT_EQ(Flashing(), (std::vector<int32_t>{GetParam().index}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, NumpadTyping,
+                         testing::Values(TypedCase{48, 0}, TypedCase{53, 5}, TypedCase{57, 9},
+                                         TypedCase{96, 0}, TypedCase{101, 5}, TypedCase{105, 9},
+                                         TypedCase{190, 10}, TypedCase{110, 10}, TypedCase{8, -1},
+                                         TypedCase{9, -1}, TypedCase{47, -1}, TypedCase{58, -1},
+                                         TypedCase{65, -1}, TypedCase{95, -1}, TypedCase{106, -1},
+                                         TypedCase{112, -1}, TypedCase{189, -1},
+                                         TypedCase{191, -1}),
+                         [](const auto& info) { return "Code" + std::to_string(info.param.code); });
+
+TEST_F(Numpad, KeyRepeatPressesNothing) {
+    Make(0, 0, 480, 600);
+    Post(platform::EVENT_KEYREPEAT, 53, 0, 0);
+    EXPECT_TRUE(log->events.empty());
+    EXPECT_TRUE(Flashing().empty());
+}
+
+TEST_F(Numpad, TypedPressCarriesTheKeyEventsPositionAndExtra) {
+    Make(0, 0, 480, 600);
+    auto extra = std::make_shared<platform::Object>();
+    platform::PostEvent(
+        platform::Event::Create(platform::EVENT_KEYDOWN, nullptr, 55, 0, 7, 9, extra));
+    ExpectOnePress(7);
+    EXPECT_EQ(log->events[0]->x, 7);
+    EXPECT_EQ(log->events[0]->y, 9);
+    EXPECT_EQ(log->events[0]->extra, extra);
+}
+
+class NumpadCodePress : public Numpad, public testing::WithParamInterface<TypedCase> {};
+
+TEST_P(NumpadCodePress, PressWithoutAnEventStandsInAnActionFromTheKeypad) {
+    Make(0, 0, 480, 600);
+    const int32_t index = GetParam().index;
+    pad->PressButton(GetParam().code, nullptr);
+    if (index < 0) {
+        EXPECT_TRUE(log->events.empty());
+        EXPECT_TRUE(Flashing().empty());
+        return;
+    }
+    ExpectOnePress(index);
+    const gui::cxEvent& e = *log->events[0];
+    EXPECT_EQ(e.x, 0);
+    EXPECT_EQ(e.y, 0);
+    EXPECT_EQ(e.extra, nullptr);
+    EXPECT_EQ(e.parent->data, static_cast<float>(index));
+    EXPECT_EQ(Flashing(), (std::vector<int32_t>{index}));
+    EXPECT_EQ(pad->buttons[index]->flashtime, 1300);
+}
+
+// Here `code` is the index handed to PressButton.
+INSTANTIATE_TEST_SUITE_P(Indexes, NumpadCodePress,
+                         testing::Values(TypedCase{4, 4}, TypedCase{0, 0}, TypedCase{10, 10},
+                                         TypedCase{11, -1}, TypedCase{-1, -1}),
+                         [](const auto& info) {
+                             const int32_t i = info.param.code;
+                             return (i < 0 ? "Minus" : "") + std::to_string(i < 0 ? -i : i);
+                         });
+
+TEST_F(Numpad, ClickDeliversOneActionWithoutFlashAndNoneOfTheKeysMouseEvents) {
+    Make(0, 0, 480, 600);
+    MoveTo(400, 375);
+    Press(400, 375);
+    EXPECT_EQ(pad->buttons[3]->GetMouseDown(), 1);
+    Release(400, 375);
+    MoveTo(490, 700);
+    ExpectOnePress(3);
+    EXPECT_EQ(log->events[0]->x, 400);
+    EXPECT_EQ(log->events[0]->y, 375);
+    EXPECT_TRUE(Flashing().empty());
+}
+
+TEST_F(Numpad, IndexComesFromTheKeysLabelAtTheMomentOfThePress) {
+    Make(0, 0, 480, 600);
+    pad->buttons[2]->SetText(u".");
+    pad->PressButton(2, nullptr);
+    pad->buttons[2]->SetText(u"8");
+    pad->PressButton(2, nullptr);
+    const auto actions = log->Actions();
+    ASSERT_EQ(actions.size(), 2u);
+    EXPECT_EQ(actions[0]->data, 10.0f);
+    EXPECT_EQ(actions[1]->data, 8.0f);
+}
+
+TEST_F(Numpad, ButtonCallbackDropsEventsThatNoKeyRaised) {
+    Make(0, 0, 480, 600);
+    cxNumpad::ButtonCallback(
+        gui::cxEvent::Create(gui::EVENT_GADGETACTION, pad, 1.0f, nullptr, 0, 0), pad);
+    cxNumpad::ButtonCallback(
+        gui::cxEvent::Create(gui::EVENT_MOUSEDOWN, pad->buttons[1], 1.0f, nullptr, 0, 0), pad);
+    EXPECT_TRUE(log->events.empty());
+}
+
+TEST_F(Numpad, SetFontReachesEveryKey) {
+    Make(0, 0, 480, 600);
+    auto other = std::make_shared<testing_support::FixedWidthFont>(8, 8);
+    pad->SetFont(other);
+    platform::SetImageFont(font);
+    gui::cxGadget::RenderAll();
+    int labels = 0;
+    for (const auto& p : screen.backend.primitives) {
+        if (p.kind != platform::PrimitiveKind::Text) continue;
+        ++labels;
+        EXPECT_EQ(p.state.font, other) << platform::ToBytes(p.text);
+    }
+    EXPECT_EQ(labels, 11);
+}
+
+TEST_F(Numpad, KeypadUsedBeforeInitDoesNothing) {
+    auto bare = gui::cxGadget::New<cxNumpad>();
+    Watch(*bare);
+    EXPECT_EQ(bare->GetX(), 0);
+    EXPECT_EQ(bare->GetY(), 0);
+    bare->SetPosition(10, 10);
+    bare->SetFont(font);
+    bare->PressButton(3, nullptr);
+    Type(53);
+    EXPECT_TRUE(log->events.empty());
+}
+
+} // namespace
+} // namespace cadexa
