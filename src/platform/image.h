@@ -34,7 +34,7 @@ class Image : public Object {
     }
 
     // Slot for the drawing backend's texture; the image keeps it alive with itself.
-    std::shared_ptr<void> backendData;
+    mutable std::shared_ptr<void> backendData;
 
   private:
     int width_;
