@@ -1,0 +1,33 @@
+#pragma once
+// The graphics window: one SDL window with an OpenGL 3.3 context, double-buffered. Opening it
+// installs the GL drawing backend and the SDL event pump and resets the drawing state to the
+// window's size. Depth 0 opens a window whose Flip paces frames by the millisecond clock to the
+// refresh rate; depth 32 switches the display to a full-screen mode of exactly the asked size,
+// where Flip waits for the vertical blank. Only one window exists at a time.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+struct GraphicsResult {
+    bool ok = false;
+    std::string error; // why the window could not be opened; empty when it is open
+};
+
+// `flags` is accepted for the callers' sake; the window always has a back buffer.
+GraphicsResult OpenGraphics(int width, int height, int depth = 0, int rate = 60, int flags = 0);
+// Closes the window if one is open; drawing and polling then go nowhere until the next open.
+void CloseGraphics();
+bool GraphicsOpen();
+
+void SetClsColor(int red, int green, int blue);
+// Fills the whole back buffer with the clear colour.
+void Cls();
+// Shows the back buffer, then waits as the window's pacing asks.
+void Flip();
+
+// RGBA bytes of the back buffer (top row first) as drawn so far; empty with no window.
+std::vector<uint8_t> ReadPixels(int x, int y, int width, int height);
+
+} // namespace platform
