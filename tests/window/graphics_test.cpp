@@ -1,0 +1,91 @@
+#include "platform/app.h"
+#include "platform/draw.h"
+#include "platform/graphics.h"
+#include "platform/input.h"
+#include "window/window_fixture.h"
+
+#include <SDL2/SDL.h>
+#include <string>
+
+namespace {
+
+using namespace platform;
+
+class GraphicsWindow : public testing::Test {
+  protected:
+    void TearDown() override { CloseGraphics(); }
+};
+
+TEST_F(GraphicsWindow, RefusesWhatItCannotOpenWithTheCause) {
+    struct Case {
+        int width, height, depth;
+        const char* cause;
+    } cases[] = {
+        {0, 400, 0, "size"},
+        {500, -1, 0, "size"},
+        {500, 400, 16, "depth"},
+        {500, 400, 24, "depth"},
+        {123, 45, 32, "full-screen mode"},
+    };
+    for (const Case& c : cases) {
+        GraphicsResult result = OpenGraphics(c.width, c.height, c.depth, 60, 0);
+        EXPECT_FALSE(result.ok) << c.width << "x" << c.height << " at depth " << c.depth;
+        EXPECT_NE(result.error.find(c.cause), std::string::npos) << result.error;
+        EXPECT_FALSE(GraphicsOpen());
+        EXPECT_EQ(GetDrawBackend(), nullptr);
+    }
+}
+
+TEST_F(GraphicsWindow, OpensAWindowOfTheAskedSizeWithTheAppTitle) {
+    SetAppTitle("Cadexa window test");
+    GraphicsResult result = OpenGraphics(320, 240);
+    ASSERT_TRUE(result.ok) << result.error;
+    EXPECT_TRUE(result.error.empty());
+    EXPECT_EQ(GraphicsWidth(), 320);
+    EXPECT_EQ(GraphicsHeight(), 240);
+    EXPECT_EQ(GetViewport(), (Viewport{0, 0, 320, 240}));
+    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    ASSERT_NE(window, nullptr);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    EXPECT_EQ(w, 320);
+    EXPECT_EQ(h, 240);
+    EXPECT_STREQ(SDL_GetWindowTitle(window), "Cadexa window test");
+    SetAppTitle("Renamed");
+    EXPECT_STREQ(SDL_GetWindowTitle(window), "Renamed");
+}
+
+TEST_F(GraphicsWindow, CanBeClosedAndOpenedAgainAndStillDrawsImages) {
+    std::vector<uint8_t> red = {255, 0, 0, 255};
+    auto image = std::make_shared<Image>(1, 1, red, IMAGE_DEFAULT_FLAGS);
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(OpenGraphics(64, 48).ok);
+        SetClsColor(0, 0, 0);
+        Cls();
+        DrawImage(*image, 10, 10);
+        std::vector<uint8_t> pixel = ReadPixels(10, 10, 1, 1);
+        ASSERT_EQ(pixel.size(), 4u);
+        EXPECT_EQ(pixel[0], 255) << "round " << round;
+        Flip();
+        CloseGraphics();
+    }
+    EXPECT_TRUE(ReadPixels(0, 0, 1, 1).empty());
+}
+
+TEST_F(GraphicsWindow, FullScreenAtTheDisplaysSizeCentresThePointer) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    SDL_DisplayMode desktop{};
+    ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &desktop), 0) << SDL_GetError();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+
+    ResetInput();
+    GraphicsResult result = OpenGraphics(desktop.w, desktop.h, 32, 60, 0);
+    ASSERT_TRUE(result.ok) << result.error;
+    // The warp reaches the program as a pointer move from the window system.
+    for (int tries = 0; tries < 200 && MouseX() != desktop.w / 2; ++tries)
+        SDL_Delay(10);
+    EXPECT_EQ(MouseX(), desktop.w / 2);
+    EXPECT_EQ(MouseY(), desktop.h / 2);
+}
+
+} // namespace
