@@ -55,6 +55,12 @@ bool FindFullScreenMode(int width, int height, int rate, SDL_DisplayMode& found)
     return any;
 }
 
+// Without a display SDL falls back to drivers that draw nowhere; a game nobody sees is no window.
+bool ShowsOnScreen(const char* driver) {
+    std::string name = driver ? driver : "";
+    return name != "offscreen" && name != "dummy";
+}
+
 std::string Size(int width, int height) {
     return std::to_string(width) + "x" + std::to_string(height);
 }
@@ -70,6 +76,8 @@ GraphicsResult OpenGraphics(int width, int height, int depth, int rate, int /*fl
     Window& w = Current();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return Failure(SdlError("no display"));
     w.videoStarted = true;
+    if (!ShowsOnScreen(SDL_GetCurrentVideoDriver()))
+        return Failure("no display: SDL found only its off-screen video driver");
     bool fullScreen = depth != 0;
     SDL_DisplayMode mode{};
     if (fullScreen && !FindFullScreenMode(width, height, rate, mode))

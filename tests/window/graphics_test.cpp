@@ -5,6 +5,7 @@
 #include "window/window_fixture.h"
 
 #include <SDL2/SDL.h>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -34,6 +35,16 @@ TEST_F(GraphicsWindow, RefusesWhatItCannotOpenWithTheCause) {
         EXPECT_FALSE(GraphicsOpen());
         EXPECT_EQ(GetDrawBackend(), nullptr);
     }
+}
+
+TEST_F(GraphicsWindow, RefusesToOpenWhereNothingIsShownOnScreen) {
+    // What SDL falls back to when there is no display.
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    GraphicsResult result = OpenGraphics(500, 400, 0, 60, 0);
+    unsetenv("SDL_VIDEODRIVER");
+    EXPECT_FALSE(result.ok);
+    EXPECT_NE(result.error.find("no display"), std::string::npos) << result.error;
+    EXPECT_FALSE(GraphicsOpen());
 }
 
 TEST_F(GraphicsWindow, OpensAWindowOfTheAskedSizeWithTheAppTitle) {
