@@ -1,0 +1,201 @@
+#include "cadexa/cxgame.h"
+
+#include "cadexa/int_math.h"
+#include "platform/clock.h"
+#include "platform/draw.h"
+#include "platform/input.h"
+#include "platform/text.h"
+
+#include <algorithm>
+
+namespace cadexa {
+
+const platform::Text cxGame::piString =
+    u"3.141592653589793238462643383279502884197169399375105820974944592307816406286208"
+    u"99862803482534211706798214808651328230664709384460955058223172535940812848111745"
+    u"02841027019385211055596446229489549303819644288109756659334461284756482337867831"
+    u"65271201909145648566923460348610454326648213393607260249141273724587006606315588"
+    u"17488152092096282925409171536436789259036001133053054882046652138414695194151160"
+    u"9";
+
+const platform::Text cxGame::plankString = u"6.62606824";
+
+namespace {
+
+constexpr int32_t SLIDER_WIDTH = 20;
+constexpr int32_t PAUSE_AFTER_LEVEL_MS = 400;
+constexpr char16_t POINT = u'.';
+
+// The layout's factors are single-precision values widened to double: 0.6f is
+// 0.6000000238418579, and for some window sizes that decides the truncated pixel.
+constexpr double KEYPAD_SHARE = 0.6f;
+constexpr double VOLUME_SLIDER_AT = 0.2f;
+constexpr double SPEED_SLIDER_AT = 0.4f;
+// 2.4f, not 2.4: for a height of 600 the sliders' top is 249.
+constexpr double SLIDER_TOP_DIVISOR = 2.4f;
+constexpr double SLIDER_LENGTH_DIVISOR = 2.5;
+
+// The key a sequence character is previewed with; what no key produces is shown as key 0.
+int32_t KeyOfCharacter(char16_t c) {
+    if (c == POINT) return cxNumpad::POINT_KEY;
+    return platform::TextToInt(platform::Text(1, c));
+}
+
+// The sliders move by half the keypad offset, which keeps them near the middle of the panel.
+int32_t SliderLeft(int32_t w, double at, int32_t offset) {
+    return TruncToInt(w + w * at + offset / 2.0);
+}
+
+int32_t SliderTop(int32_t h) {
+    return TruncToInt(h / SLIDER_TOP_DIVISOR);
+}
+
+} // namespace
+
+platform::Text cxGame::ChooseSequence(SequenceChoice choice, const platform::Text& own) {
+    switch (choice) {
+    case SequenceChoice::Pi:
+        return piString;
+    case SequenceChoice::Planck:
+        return plankString;
+    case SequenceChoice::Own:
+        break;
+    }
+    return own;
+}
+
+cxGame::cxGame()
+    : _speaker(std::make_shared<TDigitSpeaker>()), _channel(platform::AllocChannel()),
+      _shadowimg(platform::LoadImage("incbin::Img/shadow.png")) {}
+
+int32_t cxGame::Init(const platform::Text& memstring, int32_t start) {
+    TMemoryGame::Init(memstring, start);
+    _previewto = start;
+    // Due on the first frame whatever the clock reads: a fixed 0 would lie in the future for
+    // half of the wrapping clock's range.
+    _previewtime = platform::TimeAdd(platform::Millisecs(), -1);
+    w = TruncToInt(platform::GraphicsWidth() * KEYPAD_SHARE);
+    h = platform::GraphicsHeight();
+
+    const auto self = shared_from_this();
+    numpad = gui::cxGadget::New<cxNumpad>();
+    numpad->Init(x, 0, w, h);
+    numpad->SetCallback(&PadCallback, self);
+
+    // Placed as if the offset were 0; SetX moves them.
+    const int32_t sliderLength = TruncToInt(h / SLIDER_LENGTH_DIVISOR);
+    _volumeslider = gui::cxGadget::New<gui::cxSlider>();
+    _volumeslider->CreateSlider(SliderLeft(w, VOLUME_SLIDER_AT, 0), SliderTop(h), SLIDER_WIDTH,
+                                sliderLength, gui::cxSlider::VERTICAL);
+    _volumeslider->SetCallback(&SliderCallback, self);
+    SetVolume(_volume);
+    _speedslider = gui::cxGadget::New<gui::cxSlider>();
+    _speedslider->CreateSlider(SliderLeft(w, SPEED_SLIDER_AT, 0), SliderTop(h), SLIDER_WIDTH,
+                               sliderLength, gui::cxSlider::VERTICAL);
+    _speedslider->SetCallback(&SliderCallback, self);
+    SetSpeedMulti(_speedmulti);
+
+    _speaker->LoadSounds("Sound", "ogg");
+    LoadDrawingResources();
+    if (_bigfont) numpad->SetFont(_bigfont);
+    return 0;
+}
+
+void cxGame::RestartPreview() {
+    _previewto = _lastindex;
+    _previewindex = 0;
+    _previewtime = platform::TimeAdd(platform::Millisecs(), PAUSE_AFTER_LEVEL_MS);
+}
+
+int32_t cxGame::NextLevel() {
+    RestartPreview();
+    return 0;
+}
+
+int32_t cxGame::Fail() {
+    RestartPreview();
+    _fails = AddWrapped(_fails, 1);
+    return 0;
+}
+
+int32_t cxGame::Run() {
+    if (platform::KeyDown(platform::KEY_RIGHT)) SetX(AddWrapped(x, 1));
+    if (platform::KeyDown(platform::KEY_LEFT)) SetX(AddWrapped(x, -1));
+    gui::cxGadget::UpdateAll();
+    PreviewStep();
+    Render();
+    return 0;
+}
+
+int32_t cxGame::PreviewStep() {
+    if (_previewto < 0 || !platform::TimeReached(platform::Millisecs(), _previewtime) ||
+        static_cast<uint64_t>(_previewindex) >= _memstring.size())
+        return 0;
+    const int32_t i = _previewindex;
+    _currentlevel = std::max(_currentlevel, i);
+    numpad->PressButton(KeyOfCharacter(_memstring[static_cast<size_t>(i)]), nullptr);
+    // The wait grows by 200 / n per key. With a target of 0 the preview ends in this step and
+    // no wait is needed, so the division by the target is never made.
+    if (_previewto > 0) {
+        const double n = _previewto;
+        const double wait = 200.0 * (1.0 - (n - i) / n) + 150.0 * _speedmulti;
+        _previewtime = platform::TimeAdd(platform::Millisecs(), TruncToInt(wait));
+    }
+    _previewindex = i + 1;
+    if (_previewindex >= _previewto) _previewto = -1;
+    return 0;
+}
+
+int32_t cxGame::PadEvent(const gui::cxEvent& event) {
+    const int32_t key = TruncToInt(event.data);
+    _speaker->PlayDigit(key, *_channel);
+    if (_previewto >= 0) return 0;
+    if (key == cxNumpad::POINT_KEY)
+        NextChar(POINT);
+    else if (key >= 0 && key <= 9)
+        NextChar(u'0' + key);
+    return 0;
+}
+
+int32_t cxGame::SetVolume(float volume) {
+    // Written so that not-a-number, which passes min and max unchanged, becomes silence.
+    const float clamped = volume >= 1.0f ? 1.0f : (volume > 0.0f ? volume : 0.0f);
+    platform::SetChannelVolume(*_channel, clamped);
+    // Full volume has the knob at the top.
+    _volumeslider->SetSliderPercentage(1.0f - clamped);
+    _volume = clamped;
+    return 0;
+}
+
+int32_t cxGame::SetSpeedMulti(float multiplier) {
+    _speedmulti = multiplier >= 3.0f ? 3.0f : (multiplier > 0.0f ? multiplier : 0.0f);
+    // The fastest pace has the knob at the top.
+    _speedslider->SetSliderPercentage(static_cast<float>(_speedmulti / 3.0));
+    return 0;
+}
+
+int32_t cxGame::SetX(int32_t offset) {
+    numpad->SetPosition(AddWrapped(numpad->GetX(), AddWrapped(offset, -x)), numpad->GetY());
+    _volumeslider->SetPosition(SliderLeft(w, VOLUME_SLIDER_AT, offset), SliderTop(h));
+    _speedslider->SetPosition(SliderLeft(w, SPEED_SLIDER_AT, offset), SliderTop(h));
+    x = offset;
+    return 0;
+}
+
+int32_t cxGame::PadCallback(gui::cxEventPtr event, platform::ObjectPtr context) {
+    if (auto* game = dynamic_cast<cxGame*>(context.get()); game && event) game->PadEvent(*event);
+    return 0;
+}
+
+int32_t cxGame::SliderCallback(gui::cxEventPtr event, platform::ObjectPtr context) {
+    auto* game = dynamic_cast<cxGame*>(context.get());
+    if (!game || !event || event->id != gui::EVENT_GADGETACTION) return 0;
+    // A vertical slider reports 1 at its top and 0 at its bottom.
+    if (event->origin == game->_volumeslider)
+        game->SetVolume(event->data);
+    else if (event->origin == game->_speedslider)
+        game->SetSpeedMulti(static_cast<float>((1.0 - event->data) * 3.0));
+    return 0;
+}
+
+} // namespace cadexa

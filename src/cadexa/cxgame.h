@@ -1,0 +1,83 @@
+#pragma once
+// cxGame: the one screen of the game. It derives from the memory rule and adds the keypad on the
+// left, the volume and preview-speed sliders on the right, the digit sounds, and the preview that
+// plays each level's target by pressing the keypad's keys from code. Run() is one frame: arrow
+// keys, gadget update, at most one preview key, then the drawing (cxgame_drawing.cpp).
+// Relies on the gadget registry for input and drawing, on the millisecond clock for every wait
+// (so the pace does not depend on the frame rate), and on the embedded images and font.
+// Left out on purpose: saving anything, bounds on the keypad offset, a game-over state.
+#include "cadexa/memorygame.h"
+#include "cadexa/numbersounds.h"
+#include "cadexa/numpad.h"
+#include "cadexa/settings.h"
+#include "gui/slider.h"
+#include "platform/audio.h"
+#include "platform/font.h"
+#include "platform/image.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+namespace cadexa {
+
+class cxGame : public TMemoryGame, public std::enable_shared_from_this<cxGame> {
+  public:
+    // "3." and the first 399 decimals of pi.
+    static const platform::Text piString;
+    static const platform::Text plankString;
+
+    // The sequence the String setting names: one of the two constants, or the setting's own text.
+    static platform::Text ChooseSequence(SequenceChoice choice, const platform::Text& own);
+
+    // Takes the audio channel and loads the shadow image; the screen must be held by a
+    // shared_ptr before Init, which hands it to the gadgets as their callback context.
+    cxGame();
+
+    // Lays the screen out for the open window and loads sounds, fonts and images; once.
+    int32_t Init(const platform::Text& memstring, int32_t start) override;
+    int32_t NextLevel() override;
+    int32_t Fail() override;
+
+    virtual int32_t Run();
+    // One key press (data 0..9, 10 the point): always spoken, judged only on the player's turn.
+    virtual int32_t PadEvent(const gui::cxEvent& event);
+    virtual int32_t SetVolume(float volume);
+    virtual int32_t SetSpeedMulti(float multiplier);
+    virtual int32_t SetX(int32_t offset);
+
+    static int32_t PadCallback(gui::cxEventPtr event, platform::ObjectPtr context);
+    static int32_t SliderCallback(gui::cxEventPtr event, platform::ObjectPtr context);
+
+    int32_t w = 0; // keypad width, also the base of the right-hand layout
+    int32_t h = 0; // keypad height, the window height
+    int32_t x = 0; // the keypad's left edge
+    std::shared_ptr<cxNumpad> numpad;
+    std::shared_ptr<gui::cxSlider> _volumeslider;
+    std::shared_ptr<gui::cxSlider> _speedslider;
+    std::shared_ptr<TDigitSpeaker> _speaker;
+    std::shared_ptr<platform::Channel> _channel;
+    float _volume = 1.0f;
+    int32_t _previewindex = 0; // the next sequence position the preview presses
+    int32_t _previewto = 3;    // keys in the running preview; -1 on the player's turn
+    int32_t _previewtime = 0;  // the next preview key is due once the clock is past this
+    int32_t _currentlevel = 0; // the furthest position any preview has pressed
+    int32_t _fails = 0;
+    float _speedmulti = 1.0f; // 0 fastest, 3 slowest
+    std::shared_ptr<platform::ImageFont> _bigfont;
+    std::shared_ptr<platform::ImageFont> _smallfont;
+    std::shared_ptr<platform::ImageFont> _tinyfont;
+    std::shared_ptr<platform::Image> _shadowimg;
+    std::array<std::shared_ptr<platform::Image>, 4> _speakerimg;
+    std::array<std::shared_ptr<platform::Image>, 4> _speedimg;
+
+  private:
+    int32_t PreviewStep();
+    // Starts the preview of the current target after the pause that follows a level or a fail.
+    void RestartPreview();
+    // The drawing half of Run and what it draws with (cxgame_drawing.cpp).
+    void LoadDrawingResources();
+    void Render();
+};
+
+} // namespace cadexa
