@@ -1,0 +1,120 @@
+// The drawing half of the game screen's frame and the fonts and icons it draws with.
+#include "aurel/advtext.h"
+#include "cadexa/cxgame.h"
+#include "cadexa/int_math.h"
+#include "platform/draw.h"
+#include "platform/text.h"
+
+#include <cmath>
+#include <string>
+
+namespace cadexa {
+namespace {
+
+const std::string FONT_FILE = "incbin::DejaVuSans-Bold.ttf";
+constexpr int32_t TINY_FONT_SIZE = 10;
+// The icons are drawn for a 700 x 600 window and scale with the window.
+constexpr double ICON_DESIGN_WIDTH = 700.0;
+constexpr double ICON_DESIGN_HEIGHT = 600.0;
+constexpr float SHADOW_ALPHA = 0.5f;
+constexpr float COUNTER_SHADOW_OFFSET = 3.0f;
+constexpr int32_t CREDIT_MARGIN = 20;
+constexpr int32_t CREDIT_FROM_BOTTOM = 30;
+const platform::Text CREDIT =
+    u"<gray>Cadexa<colour=default>by Aurel <gray>'Moonfly'<colour=default> Brannock-Vell";
+
+// Sums of window positions, widened so that a keypad moved far off screen cannot overflow.
+float Position(int64_t a, int64_t b, int64_t c = 0) {
+    return static_cast<float>(a + b + c);
+}
+
+std::shared_ptr<platform::Image> LoadIcon(const std::string& name) {
+    auto icon = platform::LoadImage("incbin::Img/" + name + ".png");
+    // The bottom centre: the icon stands on the point it is drawn at and scales around it.
+    if (icon)
+        icon->SetHandle(static_cast<float>(icon->Width() / 2), static_cast<float>(icon->Height()));
+    return icon;
+}
+
+void DrawIfLoaded(const std::shared_ptr<platform::Image>& image, float x, float y) {
+    if (image) platform::DrawImage(*image, x, y);
+}
+
+// A soft strip fading away from each vertical edge of the keypad; the mirrored one covers
+// the 20 pixels left of the keypad.
+void DrawKeypadShadows(const cxGame& game) {
+    platform::SetScale(1.0f, static_cast<float>(game.h));
+    platform::SetAlpha(SHADOW_ALPHA);
+    DrawIfLoaded(game._shadowimg, Position(game.w, game.x), 0.0f);
+    platform::SetScale(-1.0f, static_cast<float>(game.h));
+    DrawIfLoaded(game._shadowimg, static_cast<float>(game.x), 0.0f);
+    platform::SetAlpha(1.0f);
+    platform::SetScale(1.0f, 1.0f);
+}
+
+void DrawCounters(const cxGame& game) {
+    platform::SetImageFont(game._smallfont);
+    // x div 2 here is an integer halving, unlike the sliders' offset / 2.0.
+    const float tx = static_cast<float>(TruncToInt(game.w + game.w / 3.0 + game.x / 2));
+    const int32_t line = platform::TextHeight(u"|") + 2;
+    const int32_t ty = game.h / 20;
+    platform::SetColor(0, 0, 0);
+    aurel::DrawTextCentredShadow(u"Level: " + platform::IntToText(game._currentlevel), tx,
+                                 static_cast<float>(ty), COUNTER_SHADOW_OFFSET,
+                                 COUNTER_SHADOW_OFFSET, 1, 0);
+    aurel::DrawTextCentredShadow(u"Fails: " + platform::IntToText(game._fails), tx,
+                                 Position(ty, line), COUNTER_SHADOW_OFFSET, COUNTER_SHADOW_OFFSET,
+                                 1, 0);
+}
+
+// Centred above the slider, its bottom half a slider width above the slider's top.
+void DrawIconAbove(const std::shared_ptr<platform::Image>& icon, const gui::cxSlider& slider) {
+    const int32_t half = slider.GetWidth() / 2;
+    DrawIfLoaded(icon, Position(slider.GetX(), half), Position(slider.GetY(), -int64_t{half}));
+}
+
+void DrawIcons(const cxGame& game) {
+    platform::SetColor(255, 255, 255);
+    platform::SetAlpha(1.0f);
+    platform::SetScale(static_cast<float>(platform::GraphicsWidth() / ICON_DESIGN_WIDTH),
+                       static_cast<float>(platform::GraphicsHeight() / ICON_DESIGN_HEIGHT));
+    // SetVolume and SetSpeedMulti keep both values in range, so both indices are 0..3.
+    const auto volumeIcon = static_cast<size_t>(TruncToInt(std::ceil(game._volume * 3.0)));
+    DrawIconAbove(game._speakerimg[volumeIcon], *game._volumeslider);
+    const auto speedIcon = static_cast<size_t>(TruncToInt(3.0 - game._speedmulti));
+    DrawIconAbove(game._speedimg[speedIcon], *game._speedslider);
+}
+
+void DrawCredit(const cxGame& game) {
+    platform::SetScale(1.0f, 1.0f);
+    platform::SetImageFont(game._tinyfont);
+    platform::SetColor(200, 200, 200);
+    const int64_t wrapWidth =
+        int64_t{platform::GraphicsWidth()} - game.w - game.x - 2 * CREDIT_MARGIN;
+    aurel::DrawParsedText(CREDIT, Position(game.w, game.x, CREDIT_MARGIN),
+                          Position(game.h, -CREDIT_FROM_BOTTOM),
+                          TruncToInt(static_cast<double>(wrapWidth)));
+}
+
+} // namespace
+
+void cxGame::LoadDrawingResources() {
+    _bigfont = platform::LoadImageFont(FONT_FILE, TruncToInt(h / 6.0), platform::FONT_SMOOTH);
+    _smallfont = platform::LoadImageFont(FONT_FILE, TruncToInt(h / 12.0), platform::FONT_SMOOTH);
+    _tinyfont = platform::LoadImageFont(FONT_FILE, TINY_FONT_SIZE, platform::FONT_SMOOTH);
+    // The speed files count from 1, the array from 0.
+    for (size_t i = 0; i < _speakerimg.size(); ++i) {
+        _speakerimg[i] = LoadIcon("speaker-" + std::to_string(i));
+        _speedimg[i] = LoadIcon("speed-" + std::to_string(i + 1));
+    }
+}
+
+void cxGame::Render() {
+    gui::cxGadget::RenderAll();
+    DrawKeypadShadows(*this);
+    DrawCounters(*this);
+    DrawIcons(*this);
+    DrawCredit(*this);
+}
+
+} // namespace cadexa
