@@ -1,0 +1,28 @@
+#include "cadexa/startup.h"
+
+#include "gui/gui.h"
+#include "platform/audio.h"
+
+namespace cadexa {
+
+GameStartup::GameStartup() {
+    RegisterGameFiles();
+    gui::StartGadgetInput();
+    audio_ = platform::SdlAudioOutput::Open();
+    platform::SetAudioOutput(audio_.get());
+}
+
+GameStartup::~GameStartup() {
+    platform::SetAudioOutput(nullptr);
+}
+
+std::shared_ptr<cxGame> CreateGameScreen(const GameSettings& settings) {
+    auto game = std::make_shared<cxGame>();
+    game->Init(cxGame::ChooseSequence(settings.sequence, settings.sequenceText), settings.start);
+    game->SetVolume(settings.volume);
+    game->SetSpeedMulti(settings.speedMulti);
+    game->SetX(settings.x);
+    return game;
+}
+
+} // namespace cadexa
