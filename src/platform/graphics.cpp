@@ -15,9 +15,11 @@ namespace platform {
 namespace {
 
 struct Window {
-    ~Window() { Close(); }
+    ~Window();
     void Close();
 
+    // SDL's video stays up from the first open to the end of the program: started again after
+    // a close, it now and then misses the X display and settles for its off-screen driver.
     bool videoStarted = false;
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
@@ -74,10 +76,14 @@ GraphicsResult OpenGraphics(int width, int height, int depth, int rate, int /*fl
     if (depth != 0 && depth != 32)
         return Failure("the colour depth " + std::to_string(depth) + " is not 0 or 32");
     Window& w = Current();
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return Failure(SdlError("no display"));
-    w.videoStarted = true;
-    if (!ShowsOnScreen(SDL_GetCurrentVideoDriver()))
-        return Failure("no display: SDL found only its off-screen video driver");
+    if (!w.videoStarted) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return Failure(SdlError("no display"));
+        if (!ShowsOnScreen(SDL_GetCurrentVideoDriver())) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            return Failure("no display: SDL found only its off-screen video driver");
+        }
+        w.videoStarted = true;
+    }
     bool fullScreen = depth != 0;
     SDL_DisplayMode mode{};
     if (fullScreen && !FindFullScreenMode(width, height, rate, mode))
@@ -121,18 +127,23 @@ GraphicsResult OpenGraphics(int width, int height, int depth, int rate, int /*fl
     return GraphicsResult{true, {}};
 }
 
-// Also run when the program ends with the window still open.
 void Window::Close() {
-    if (backend && GetDrawBackend() == backend.get()) SetDrawBackend(nullptr);
-    if (videoStarted) SetEventPump(nullptr);
+    if (backend) {
+        if (GetDrawBackend() == backend.get()) SetDrawBackend(nullptr);
+        SetEventPump(nullptr);
+    }
     // The backend frees its GL objects, so it goes while its context is still there.
     backend.reset();
     if (context) SDL_GL_DeleteContext(context);
     context = nullptr;
     if (window) SDL_DestroyWindow(window);
     window = nullptr;
+}
+
+// The program ends with the window still open.
+Window::~Window() {
+    Close();
     if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    videoStarted = false;
 }
 
 void CloseGraphics() {

@@ -37,14 +37,19 @@ TEST_F(GraphicsWindow, RefusesWhatItCannotOpenWithTheCause) {
     }
 }
 
-TEST_F(GraphicsWindow, RefusesToOpenWhereNothingIsShownOnScreen) {
+// Exits 0 when opening fails for want of a display.
+[[noreturn]] void OpenWithoutADisplay() {
     // What SDL falls back to when there is no display.
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     GraphicsResult result = OpenGraphics(500, 400, 0, 60, 0);
-    unsetenv("SDL_VIDEODRIVER");
-    EXPECT_FALSE(result.ok);
-    EXPECT_NE(result.error.find("no display"), std::string::npos) << result.error;
-    EXPECT_FALSE(GraphicsOpen());
+    bool refused = !result.ok && result.error.find("no display") != std::string::npos;
+    std::exit(refused && !GraphicsOpen() ? 0 : 1);
+}
+
+TEST(GraphicsWithoutDisplay, RefusesToOpenWhereNothingIsShownOnScreen) {
+    // A fresh process: one that has opened a window keeps SDL's video driver.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(OpenWithoutADisplay(), testing::ExitedWithCode(0), "");
 }
 
 TEST_F(GraphicsWindow, OpensAWindowOfTheAskedSizeWithTheAppTitle) {
@@ -70,7 +75,8 @@ TEST_F(GraphicsWindow, CanBeClosedAndOpenedAgainAndStillDrawsImages) {
     std::vector<uint8_t> red = {255, 0, 0, 255};
     auto image = std::make_shared<Image>(1, 1, red, IMAGE_DEFAULT_FLAGS);
     for (int round = 0; round < 2; ++round) {
-        ASSERT_TRUE(OpenGraphics(64, 48).ok);
+        GraphicsResult opened = OpenGraphics(64, 48);
+        ASSERT_TRUE(opened.ok) << "round " << round << ": " << opened.error;
         SetClsColor(0, 0, 0);
         Cls();
         DrawImage(*image, 10, 10);
