@@ -1,0 +1,206 @@
+#include "game_screen_fixture.h"
+
+#include <cmath>
+#include <limits>
+
+namespace cadexa {
+namespace {
+
+struct Rect {
+    int32_t x, y, w, h;
+    bool operator==(const Rect&) const = default;
+};
+
+void PrintTo(const Rect& r, std::ostream* out) {
+    *out << "(" << r.x << ", " << r.y << ") " << r.w << " x " << r.h;
+}
+
+Rect Place(const gui::cxRectGadget& gadget) {
+    return {gadget.GetX(), gadget.GetY(), gadget.GetWidth(), gadget.GetHeight()};
+}
+
+struct LayoutCase {
+    int width, height;
+    int32_t offset;
+    int32_t w, h;
+    Rect key7, key0, volume, speed;
+};
+
+class Layout : public GameScreen, public testing::WithParamInterface<LayoutCase> {};
+
+TEST_P(Layout, placesTheKeypadAndBothSlidersForTheWindowAndOffset) {
+    const LayoutCase& c = GetParam();
+    OpenScreen(c.width, c.height, 1000);
+    Start(cxGame::piString, 3, 1.2f, c.offset);
+
+    EXPECT_EQ(game->w, c.w);
+    EXPECT_EQ(game->h, c.h);
+    EXPECT_EQ(game->x, c.offset);
+    EXPECT_EQ(Place(*game->numpad->buttons[7]), c.key7);
+    EXPECT_EQ(Place(*game->numpad->buttons[0]), c.key0);
+    EXPECT_EQ(Place(*game->_volumeslider), c.volume);
+    EXPECT_EQ(Place(*game->_speedslider), c.speed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, Layout,
+    testing::Values(LayoutCase{500,
+                               400,
+                               5,
+                               300,
+                               400,
+                               {5, 0, 100, 100},
+                               {5, 300, 200, 100},
+                               {362, 166, 20, 160},
+                               {422, 166, 20, 160}},
+                    // The offset is halved in floating point and only the sum truncated.
+                    LayoutCase{500,
+                               400,
+                               -5,
+                               300,
+                               400,
+                               {-5, 0, 100, 100},
+                               {-5, 300, 200, 100},
+                               {357, 166, 20, 160},
+                               {417, 166, 20, 160}},
+                    // 600 / 2.4f is just below 250.
+                    LayoutCase{700,
+                               600,
+                               0,
+                               420,
+                               600,
+                               {0, 0, 140, 150},
+                               {0, 450, 280, 150},
+                               {504, 249, 20, 240},
+                               {588, 249, 20, 240}},
+                    LayoutCase{350,
+                               300,
+                               0,
+                               210,
+                               300,
+                               {0, 0, 70, 75},
+                               {0, 225, 140, 75},
+                               {252, 124, 20, 120},
+                               {294, 124, 20, 120}}));
+
+struct ArrowCase {
+    const char* name;
+    std::vector<int32_t> held;
+    int32_t x;
+    Rect volume;
+};
+
+class ArrowKeys : public GameScreen, public testing::WithParamInterface<ArrowCase> {};
+
+TEST_P(ArrowKeys, moveTheKeypadOnePixelAndTheSlidersHalfAPixelPerFrame) {
+    const ArrowCase& c = GetParam();
+    Start(cxGame::piString, 3, 1.2f, 5);
+    for (int32_t code : c.held)
+        Post(platform::EVENT_KEYDOWN, code);
+    for (int frame = 0; frame < 60; ++frame)
+        Frame();
+
+    EXPECT_EQ(game->x, c.x);
+    EXPECT_EQ(game->numpad->GetX(), c.x);
+    EXPECT_EQ(Place(*game->_volumeslider), c.volume);
+    EXPECT_EQ(game->_speedslider->GetX(), c.volume.x + 60);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Held, ArrowKeys,
+    testing::Values(ArrowCase{"right", {platform::KEY_RIGHT}, 65, {392, 166, 20, 160}},
+                    ArrowCase{"left", {platform::KEY_LEFT}, -55, {332, 166, 20, 160}},
+                    ArrowCase{
+                        "both", {platform::KEY_RIGHT, platform::KEY_LEFT}, 5, {362, 166, 20, 160}}),
+    [](const testing::TestParamInfo<ArrowCase>& info) { return info.param.name; });
+
+struct ClampCase {
+    float asked;
+    float kept;
+    float knobFromBottom; // the slider's own reading: 1 at the top, 0 at the bottom
+};
+
+class VolumeClamp : public GameScreen, public testing::WithParamInterface<ClampCase> {};
+
+TEST_P(VolumeClamp, keepsTheVolumeInRangeWithFullVolumeAtTheTop) {
+    const ClampCase& c = GetParam();
+    Start(cxGame::piString, 3);
+    game->SetVolume(c.asked);
+
+    EXPECT_EQ(game->_volume, c.kept);
+    EXPECT_EQ(game->_channel->Volume(), c.kept);
+    ASSERT_FALSE(audio.volumeChanges.empty());
+    EXPECT_EQ(audio.volumeChanges.back().channel, game->_channel.get());
+    EXPECT_FLOAT_EQ(game->_volumeslider->GetSliderPercentage(), c.knobFromBottom);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, VolumeClamp,
+                         testing::Values(ClampCase{2.0f, 1.0f, 1.0f}, ClampCase{-1.0f, 0.0f, 0.0f},
+                                         ClampCase{0.25f, 0.25f, 0.25f},
+                                         ClampCase{std::nanf(""), 0.0f, 0.0f}));
+
+class SpeedClamp : public GameScreen, public testing::WithParamInterface<ClampCase> {};
+
+TEST_P(SpeedClamp, keepsTheMultiplierInRangeWithTheFastestPaceAtTheTop) {
+    const ClampCase& c = GetParam();
+    Start(cxGame::piString, 3);
+    game->SetSpeedMulti(c.asked);
+
+    EXPECT_EQ(game->_speedmulti, c.kept);
+    EXPECT_FLOAT_EQ(game->_speedslider->GetSliderPercentage(), c.knobFromBottom);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, SpeedClamp,
+                         testing::Values(ClampCase{5.0f, 3.0f, 0.0f}, ClampCase{0.0f, 0.0f, 1.0f},
+                                         ClampCase{-1.0f, 0.0f, 1.0f},
+                                         ClampCase{1.5f, 1.5f, 0.5f}));
+
+struct DragCase {
+    const char* name;
+    bool volumeSlider;
+    float volume;
+    float pace;
+};
+
+class SliderDrag : public GameScreen, public testing::WithParamInterface<DragCase> {};
+
+// The knob is dragged a quarter of the way down its track.
+TEST_P(SliderDrag, setsTheValueWhereTheKnobWasDragged) {
+    const DragCase& c = GetParam();
+    Start(cxGame::piString, 3, 1.2f);
+    const gui::cxSlider& slider = c.volumeSlider ? *game->_volumeslider : *game->_speedslider;
+    const int32_t centre = slider.GetX() + 10;
+    Post(platform::EVENT_MOUSEMOVE, 0, centre, slider.GetY() + 5);
+    Post(platform::EVENT_MOUSEDOWN, 1, centre, slider.GetY() + 5);
+    Post(platform::EVENT_MOUSEMOVE, 0, centre, slider.GetY() + slider.GetHeight() / 4);
+    Frame();
+
+    EXPECT_FLOAT_EQ(game->_volume, c.volume);
+    EXPECT_FLOAT_EQ(game->_channel->Volume(), c.volume);
+    EXPECT_FLOAT_EQ(game->_speedmulti, c.pace);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sliders, SliderDrag,
+                         testing::Values(DragCase{"volume", true, 0.75f, 1.2f},
+                                         DragCase{"speed", false, 1.0f, 0.75f}),
+                         [](const testing::TestParamInfo<DragCase>& info) {
+                             return info.param.name;
+                         });
+
+TEST_F(GameScreen, aClickOnAKeyIsSpokenAndJudgedLikeATypedOne) {
+    Start(cxGame::piString, 1);
+    RunPreview();
+    Spoken();
+    const gui::cxButton& key3 = *game->numpad->buttons[3];
+    const int32_t x = key3.GetX() + 10;
+    const int32_t y = key3.GetY() + 10;
+    Post(platform::EVENT_MOUSEMOVE, 0, x, y);
+    Post(platform::EVENT_MOUSEDOWN, 1, x, y);
+    Post(platform::EVENT_MOUSEUP, 1, x, y);
+
+    EXPECT_EQ(Spoken(), std::vector<int32_t>{3});
+    EXPECT_EQ(game->_lastindex, 2);
+}
+
+} // namespace
+} // namespace cadexa

@@ -1,0 +1,263 @@
+#include "game_screen_fixture.h"
+
+#include <algorithm>
+
+namespace cadexa {
+namespace {
+
+using platform::DrawnPrimitive;
+using platform::PrimitiveKind;
+
+class Drawing : public GameScreen {
+  protected:
+    // Every image primitive that drew `image`, in drawing order.
+    std::vector<DrawnPrimitive> DrawsOf(const platform::Image* image) {
+        std::vector<DrawnPrimitive> found;
+        for (const DrawnPrimitive& p : Drawn())
+            if (p.kind == PrimitiveKind::Image && p.image == image) found.push_back(p);
+        return found;
+    }
+
+    // The first text primitive that drew exactly `text`.
+    const DrawnPrimitive* TextDraw(const platform::Text& text) {
+        for (const DrawnPrimitive& p : Drawn())
+            if (p.kind == PrimitiveKind::Text && p.text == text) return &p;
+        return nullptr;
+    }
+
+    size_t IndexOf(const DrawnPrimitive* p) { return static_cast<size_t>(p - Drawn().data()); }
+
+    // Which of four icons was drawn this frame; -1 for none, -2 for more than one.
+    int32_t IconShown(const std::array<std::shared_ptr<platform::Image>, 4>& icons) {
+        int32_t shown = -1;
+        for (int32_t i = 0; i < 4; ++i)
+            if (!DrawsOf(icons[static_cast<size_t>(i)].get()).empty()) shown = shown == -1 ? i : -2;
+        return shown;
+    }
+};
+
+struct IconCase {
+    float volume;
+    float pace;
+    int32_t speakerIcon;
+    int32_t speedIcon;
+};
+
+class Icons : public Drawing, public testing::WithParamInterface<IconCase> {};
+
+TEST_P(Icons, showTheVolumeAndThePaceInFourSteps) {
+    const IconCase& c = GetParam();
+    Start(cxGame::piString, 3);
+    game->SetVolume(c.volume);
+    game->SetSpeedMulti(c.pace);
+    Frame();
+
+    EXPECT_EQ(IconShown(game->_speakerimg), c.speakerIcon);
+    EXPECT_EQ(IconShown(game->_speedimg), c.speedIcon);
+}
+
+// Speaker 0 is silent, speed entry 3 the fastest.
+INSTANTIATE_TEST_SUITE_P(Steps, Icons,
+                         testing::Values(IconCase{0.0f, 0.0f, 0, 3}, IconCase{0.2f, 1.0f, 1, 2},
+                                         IconCase{0.5f, 1.2f, 2, 1}, IconCase{1.0f, 2.5f, 3, 0},
+                                         IconCase{0.34f, 3.0f, 2, 0}));
+
+struct GeometryCase {
+    int width, height;
+    int32_t offset;
+    float scaleX, scaleY;
+    float speakerX, speedX, iconY;
+    float counterX; // the middle of the counters
+    float levelY;
+    float creditX, creditY;
+    int bigFont, smallFont;
+};
+
+class Geometry : public Drawing, public testing::WithParamInterface<GeometryCase> {};
+
+TEST_P(Geometry, placesShadowsCountersIconsAndCreditForTheWindow) {
+    const GeometryCase& c = GetParam();
+    OpenScreen(c.width, c.height, 1000);
+    Start(cxGame::piString, 3, 1.2f, c.offset);
+    Frame();
+
+    const auto shadows = DrawsOf(game->_shadowimg.get());
+    ASSERT_EQ(shadows.size(), 2u);
+    EXPECT_EQ(shadows[0].x, static_cast<float>(game->w + c.offset));
+    EXPECT_EQ(shadows[1].x, static_cast<float>(c.offset));
+
+    const auto speaker = DrawsOf(game->_speakerimg[3].get());
+    const auto speed = DrawsOf(game->_speedimg[1].get());
+    ASSERT_EQ(speaker.size(), 1u);
+    ASSERT_EQ(speed.size(), 1u);
+    EXPECT_EQ(speaker[0].x, c.speakerX);
+    EXPECT_EQ(speed[0].x, c.speedX);
+    EXPECT_EQ(speaker[0].y, c.iconY);
+    EXPECT_EQ(speed[0].y, c.iconY);
+    EXPECT_FLOAT_EQ(speaker[0].state.scaleX, c.scaleX);
+    EXPECT_FLOAT_EQ(speaker[0].state.scaleY, c.scaleY);
+    EXPECT_FLOAT_EQ(speed[0].state.scaleX, c.scaleX);
+
+    const platform::Text level = u"Level: 0";
+    const DrawnPrimitive* levelLine = TextDraw(level);
+    ASSERT_NE(levelLine, nullptr);
+    EXPECT_EQ(levelLine->x,
+              c.counterX - static_cast<float>(game->_smallfont->TextWidth(level) / 2));
+    EXPECT_EQ(levelLine->y, c.levelY);
+
+    const DrawnPrimitive* credit = TextDraw(u"Cadexa");
+    ASSERT_NE(credit, nullptr);
+    EXPECT_EQ(credit->x, c.creditX);
+    EXPECT_EQ(credit->y, c.creditY);
+
+    EXPECT_EQ(game->_bigfont->PixelSize(), c.bigFont);
+    EXPECT_EQ(game->_smallfont->PixelSize(), c.smallFont);
+    EXPECT_EQ(game->_tinyfont->PixelSize(), 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, Geometry,
+    testing::Values(GeometryCase{500, 400, 5, 500 / 700.0f, 400 / 600.0f, 372, 432, 156, 402, 20,
+                                 325, 370, 66, 33},
+                    // A height that is not a multiple of 20.
+                    GeometryCase{500, 399, 5, 500 / 700.0f, 399 / 600.0f, 372, 432, 156, 402, 19,
+                                 325, 369, 66, 33},
+                    GeometryCase{700, 600, 0, 1.0f, 1.0f, 514, 598, 239, 560, 30, 440, 570, 100,
+                                 50},
+                    GeometryCase{350, 300, 0, 0.5f, 0.5f, 262, 304, 114, 280, 15, 230, 270, 50, 25},
+                    // Off the left edge: x div 2 truncates toward zero, nothing is clamped.
+                    GeometryCase{500, 400, -41, 500 / 700.0f, 400 / 600.0f, 349, 409, 156, 380, 20,
+                                 279, 370, 66, 33}));
+
+TEST_F(Drawing, theShadowStripsFadeAwayFromBothKeypadEdgesAtHalfAlpha) {
+    Start(cxGame::piString, 3);
+    Frame();
+
+    const auto shadows = DrawsOf(game->_shadowimg.get());
+    ASSERT_EQ(shadows.size(), 2u);
+    struct Expected {
+        float x, scaleX;
+    };
+    const Expected expected[] = {{305.0f, 1.0f}, {5.0f, -1.0f}};
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(shadows[i].x, expected[i].x);
+        EXPECT_EQ(shadows[i].y, 0.0f);
+        EXPECT_EQ(shadows[i].state.scaleX, expected[i].scaleX);
+        EXPECT_EQ(shadows[i].state.scaleY, 400.0f);
+        EXPECT_EQ(shadows[i].state.alpha, 0.5f);
+        EXPECT_EQ(shadows[i].state.blend, platform::BlendMode::Alpha);
+    }
+    EXPECT_EQ(game->_shadowimg->HandleX(), 0.0f);
+    EXPECT_EQ(game->_shadowimg->HandleY(), 0.0f);
+
+    // What follows is drawn unscaled and opaque again.
+    const DrawnPrimitive* level = TextDraw(u"Level: 0");
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(level->state.scaleX, 1.0f);
+    EXPECT_EQ(level->state.scaleY, 1.0f);
+    EXPECT_EQ(level->state.alpha, 1.0f);
+}
+
+TEST_F(Drawing, theCountersShowTheLevelAndTheFailsInBlackWithAnEcho) {
+    Start(cxGame::piString, 3);
+    RunPreview();
+    Type("7");
+    Frame();
+
+    const DrawnPrimitive* level = TextDraw(u"Level: 2");
+    const DrawnPrimitive* fails = TextDraw(u"Fails: 1");
+    ASSERT_NE(level, nullptr);
+    ASSERT_NE(fails, nullptr);
+    for (const DrawnPrimitive* line : {level, fails}) {
+        EXPECT_EQ(line->state.font, game->_smallfont);
+        EXPECT_EQ(line->state.red + line->state.green + line->state.blue, 0);
+        // The echo follows, 3 pixels right and down.
+        const DrawnPrimitive& echo = *(line + 1);
+        EXPECT_EQ(echo.text, line->text);
+        EXPECT_EQ(echo.x, line->x + 3.0f);
+        EXPECT_EQ(echo.y, line->y + 3.0f);
+    }
+    EXPECT_EQ(fails->y, level->y + static_cast<float>(game->_smallfont->LineHeight() + 2));
+}
+
+TEST_F(Drawing, theCreditLineIsTinyLightGreyMarkupBelowTheRightPanel) {
+    Start(cxGame::piString, 3);
+    Frame();
+
+    const DrawnPrimitive* name = TextDraw(u"Cadexa");
+    const DrawnPrimitive* by = TextDraw(u"by Aurel ");
+    ASSERT_NE(name, nullptr);
+    ASSERT_NE(by, nullptr);
+    EXPECT_EQ(name->state.font, game->_tinyfont);
+    EXPECT_EQ(name->state.red, 128); // the "gray" tag
+    EXPECT_EQ(by->state.red, 200);   // the colour the line was started with
+    EXPECT_EQ(by->state.green, 200);
+    EXPECT_EQ(by->x, name->x + static_cast<float>(game->_tinyfont->TextWidth(u"Cadexa")));
+}
+
+struct WrapCase {
+    int width;
+    bool wraps;
+};
+
+class CreditWrap : public Drawing, public testing::WithParamInterface<WrapCase> {};
+
+// The wrap width is what the window leaves right of the keypad, less 20 pixels on each side.
+TEST_P(CreditWrap, wrapsOnlyWhenThePanelIsTooNarrow) {
+    OpenScreen(GetParam().width, 400, 1000);
+    Start(cxGame::piString, 3, 1.2f, 0);
+    Frame();
+
+    const DrawnPrimitive* first = TextDraw(u"Cadexa");
+    ASSERT_NE(first, nullptr);
+    const float top = first->y;
+    const bool below =
+        std::any_of(Drawn().begin() + static_cast<long>(IndexOf(first)), Drawn().end(),
+                    [&](const DrawnPrimitive& p) { return p.y > top; });
+    EXPECT_EQ(below, GetParam().wraps);
+}
+
+INSTANTIATE_TEST_SUITE_P(Panels, CreditWrap,
+                         testing::Values(WrapCase{350, true}, WrapCase{1500, false}));
+
+TEST_F(Drawing, drawsGadgetsFirstThenShadowsCountersIconsAndCredit) {
+    Start(cxGame::piString, 3);
+    Frame();
+
+    const size_t lastKeyLabel = IndexOf(TextDraw(u"."));
+    std::vector<size_t> order;
+    for (size_t i = 0; i < Drawn().size(); ++i) {
+        const DrawnPrimitive& p = Drawn()[i];
+        if (p.kind == PrimitiveKind::Image && p.image == game->_shadowimg.get()) order.push_back(1);
+        if (p.kind == PrimitiveKind::Text && p.text == u"Level: 0") order.push_back(2);
+        if (p.kind == PrimitiveKind::Image && p.image == game->_speakerimg[3].get())
+            order.push_back(3);
+        if (p.kind == PrimitiveKind::Text && p.text == u"Cadexa") order.push_back(4);
+    }
+    // Each counter line is drawn with its echo.
+    EXPECT_EQ(order, (std::vector<size_t>{1, 1, 2, 2, 3, 4}));
+    EXPECT_LT(lastKeyLabel, IndexOf(TextDraw(u"Level: 0")));
+}
+
+TEST_F(Drawing, theKeysAreLabelledInTheBigFontAndTheIconsStandOnTheirBottomCentre) {
+    Start(cxGame::piString, 3);
+    Frame();
+
+    const DrawnPrimitive* label = TextDraw(u"7");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->state.font, game->_bigfont);
+    EXPECT_TRUE(game->_bigfont->Smooth());
+    EXPECT_TRUE(game->_smallfont->Smooth());
+    EXPECT_TRUE(game->_tinyfont->Smooth());
+    for (const auto& icon : game->_speakerimg) {
+        EXPECT_EQ(icon->HandleX(), 26.0f);
+        EXPECT_EQ(icon->HandleY(), 60.0f);
+    }
+    for (const auto& icon : game->_speedimg) {
+        EXPECT_EQ(icon->HandleX(), 32.0f);
+        EXPECT_EQ(icon->HandleY(), 64.0f);
+    }
+}
+
+} // namespace
+} // namespace cadexa

@@ -1,0 +1,65 @@
+#include "game_screen_fixture.h"
+
+namespace cadexa {
+namespace {
+
+struct StartupCase {
+    const char* name;
+    SettingTexts texts;
+    platform::Text sequence;
+    int32_t target;
+    float volume;
+    float pace;
+    int32_t keypadX;
+};
+
+class CreateFromSettings : public GameScreen, public testing::WithParamInterface<StartupCase> {};
+
+TEST_P(CreateFromSettings, buildsTheScreenWithTheSettingsApplied) {
+    const StartupCase& c = GetParam();
+    game = CreateGameScreen(ConvertSettings(c.texts));
+
+    EXPECT_EQ(game->_memstring, c.sequence);
+    EXPECT_EQ(game->_lastindex, c.target);
+    EXPECT_EQ(game->_previewto, c.target);
+    EXPECT_FLOAT_EQ(game->_volume, c.volume);
+    EXPECT_FLOAT_EQ(game->_speedmulti, c.pace);
+    EXPECT_EQ(game->x, c.keypadX);
+    EXPECT_EQ(game->numpad->GetX(), c.keypadX);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, CreateFromSettings,
+    testing::Values(StartupCase{"defaults",
+                                {u"pi", u"3", u"500", u"400", u"0", u"5", u"100", u"40"},
+                                cxGame::piString,
+                                3,
+                                1.0f,
+                                1.2f,
+                                5},
+                    // 100 / 33.333332f is a little above 3.
+                    StartupCase{"loud_and_slow",
+                                {u"PI", u"1", u"500", u"400", u"0", u"-5", u"250", u"100"},
+                                cxGame::piString,
+                                1,
+                                1.0f,
+                                3.0f,
+                                -5},
+                    StartupCase{"planck_half_volume",
+                                {u"H", u"4", u"500", u"400", u"0", u"0", u"50", u"0"},
+                                cxGame::plankString,
+                                4,
+                                0.5f,
+                                0.0f,
+                                0},
+                    StartupCase{"own_sequence_muted",
+                                {u"141", u"2", u"500", u"400", u"0", u"12", u"-10", u"20"},
+                                u"141",
+                                2,
+                                0.0f,
+                                0.6f,
+                                12}),
+    [](const testing::TestParamInfo<StartupCase>& info) { return info.param.name; });
+
+} // namespace
+} // namespace cadexa
