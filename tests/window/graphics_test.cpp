@@ -1,11 +1,12 @@
 #include "platform/app.h"
 #include "platform/draw.h"
 #include "platform/graphics.h"
+#include "platform/image.h"
 #include "platform/input.h"
-#include "window/window_fixture.h"
 
 #include <SDL2/SDL.h>
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <string>
 
 namespace {
