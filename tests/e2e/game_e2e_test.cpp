@@ -1,0 +1,264 @@
+// The built game, run as a separate process on a display of the test's own, looked at through
+// screenshots and played through the keyboard. The layout checked is the default one: a window
+// of 500 x 400 with the keypad at X 5, 300 pixels wide, keys 100 x 100, sliders at x 362 and
+// 422 from y 166, 160 pixels long.
+#include "game_session.h"
+#include "private_display.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <sstream>
+
+namespace e2e {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Generous: the machine may be busy with other tests.
+constexpr auto START_TIMEOUT = 60s;
+constexpr auto PLAY_TIMEOUT = 30s;
+
+const std::string FIRST_RUN_SETTINGS = "[Game]\r\nStart=3\r\nString=pi\r\n\r\n"
+                                       "[Settings]\r\nFullscreen=0\r\nHeight=400\r\n"
+                                       "Preview Time=40\r\nSound Volume=100\r\nWidth=500\r\n"
+                                       "X=5\r\n\r\n";
+
+std::string Settings(const std::string& game, const std::string& settings) {
+    return "[Game]\n" + game + "[Settings]\n" + settings;
+}
+
+bool IsRed(Rgb p) {
+    return p.r > 180 && p.g < 90 && p.b < 90;
+}
+bool IsWhite(Rgb p) {
+    return p.r > 245 && p.g > 245 && p.b > 245;
+}
+bool IsGrey(Rgb p) {
+    return std::abs(p.r - p.g) < 12 && std::abs(p.g - p.b) < 12 && p.r > 110 && p.r < 240;
+}
+bool IsDark(Rgb p) {
+    return p.r < 90 && p.g < 90 && p.b < 90;
+}
+
+struct Point {
+    int x, y;
+};
+
+// A point of key k's plain block, below the label and the highlight.
+Point KeyPoint(int key) {
+    if (key == 0) return {15, 390};
+    if (key == 10) return {215, 390};
+    const int column = (key - 1) % 3;
+    const int row = 2 - (key - 1) / 3;
+    return {5 + 100 * column + 10, 100 * row + 90};
+}
+
+Rgb KeyColour(const XwdImage& shot, int key) {
+    const Point p = KeyPoint(key);
+    return shot.At(p.x, p.y);
+}
+
+// The pixels of a rectangle, to see whether a counter line changed.
+std::vector<int> Region(const XwdImage& shot, int left, int top, int right, int bottom) {
+    std::vector<int> pixels;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x) {
+            const Rgb p = shot.At(x, y);
+            pixels.push_back(p.r << 16 | p.g << 8 | p.b);
+        }
+    return pixels;
+}
+
+std::vector<int> LevelLine(const XwdImage& shot) {
+    return Region(shot, 310, 10, 500, 60);
+}
+std::vector<int> FailsLine(const XwdImage& shot) {
+    return Region(shot, 310, 64, 500, 112);
+}
+
+class Game : public testing::Test {
+  protected:
+    void SetUp() override { ASSERT_FALSE(display.Name().empty()) << "Xvfb did not start"; }
+
+    // Starts the game and waits for its first drawn frame.
+    XwdImage StartAndWaitForTheFirstFrame() {
+        EXPECT_TRUE(game.Launch(display.Name()));
+        EXPECT_TRUE(game.FindWindow(START_TIMEOUT)) << game.Stderr();
+        std::optional<XwdImage> first = game.WaitForFirstFrame(START_TIMEOUT);
+        EXPECT_TRUE(first.has_value()) << game.Stderr();
+        game.Focus();
+        return first ? *first : XwdImage{};
+    }
+
+    // Waits until no key flashes and the counters have kept still for longer than any wait
+    // of the first preview: the player's turn has begun.
+    std::optional<XwdImage> WaitForThePlayersTurn() {
+        std::optional<XwdImage> shot = game.Screenshot();
+        auto stillSince = std::chrono::steady_clock::now();
+        PollUntil(
+            [&] {
+                std::optional<XwdImage> next = game.Screenshot();
+                if (!next) return false;
+                const bool flashing = std::any_of(KEYS.begin(), KEYS.end(), [&](int key) {
+                    return IsRed(KeyColour(*next, key));
+                });
+                if (flashing || !shot || LevelLine(*next) != LevelLine(*shot))
+                    stillSince = std::chrono::steady_clock::now();
+                shot = next;
+                return std::chrono::steady_clock::now() - stillSince > 1500ms;
+            },
+            PLAY_TIMEOUT, 50ms);
+        return shot;
+    }
+
+    static constexpr std::array<int, 11> KEYS{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    PrivateDisplay display;
+    GameSession game;
+};
+
+TEST_F(Game, theFirstRunWritesTheCompleteSettingsFileBeforeTheWindowOpens) {
+    ASSERT_TRUE(game.Launch(display.Name()));
+    ASSERT_TRUE(game.FindWindow(START_TIMEOUT)) << game.Stderr();
+
+    const std::string written = game.ReadFile("settings.ini");
+    EXPECT_EQ(written.size(), 121u);
+    EXPECT_EQ(written, FIRST_RUN_SETTINGS);
+}
+
+// Twenty threes shown at a quick pace keep key 3 flashing for several seconds, so a screenshot
+// of the first frames is sure to catch it whatever the machine's load.
+TEST_F(Game, theFirstFramesShowTheKeypadSlidersAndShadowsWithTheFirstPreviewedKeyRed) {
+    game.WriteSettings(Settings("String=33333333333333333333\nStart=20\n", "Preview Time=20\n"));
+    const XwdImage first = StartAndWaitForTheFirstFrame();
+    ASSERT_EQ(first.Width(), 500);
+    ASSERT_EQ(first.Height(), 400);
+
+    EXPECT_TRUE(IsRed(KeyColour(first, 3)));
+    for (int key : KEYS) {
+        if (key == 3) continue;
+        EXPECT_TRUE(IsGrey(KeyColour(first, key))) << "key " << key;
+    }
+    // The seams between neighbouring keys stay white.
+    EXPECT_TRUE(IsWhite(first.At(105, 50)));
+    EXPECT_TRUE(IsWhite(first.At(150, 100)));
+    // The shadows: darkest at the keypad's edges, gone 20 pixels away.
+    const Rgb rightEdge = first.At(306, 200);
+    const Rgb rightFading = first.At(318, 200);
+    EXPECT_TRUE(IsGrey(rightEdge) && rightEdge.r < 180) << rightEdge.r;
+    EXPECT_GT(rightFading.r, rightEdge.r);
+    EXPECT_TRUE(IsWhite(first.At(330, 200)));
+    const Rgb leftEdge = first.At(3, 200);
+    EXPECT_TRUE(IsGrey(leftEdge) && leftEdge.r < 180) << leftEdge.r;
+    // Both slider tracks, with white between them.
+    EXPECT_TRUE(IsDark(first.At(372, 300)));
+    EXPECT_TRUE(IsDark(first.At(432, 300)));
+    EXPECT_TRUE(IsWhite(first.At(402, 300)));
+    EXPECT_TRUE(IsWhite(first.At(372, 340)));
+    // The counters are drawn in black.
+    const std::vector<int> level = LevelLine(first);
+    EXPECT_TRUE(std::any_of(level.begin(), level.end(), [](int p) { return p == 0; }));
+}
+
+// The level line changes only when a preview presses a position that no preview pressed
+// before: after typing the target, that is the fourth key of the next, longer preview.
+TEST_F(Game, typingTheTargetCompletesALevelAndALongerPreviewFollows) {
+    StartAndWaitForTheFirstFrame();
+    const std::optional<XwdImage> turn = WaitForThePlayersTurn();
+    ASSERT_TRUE(turn.has_value());
+    game.Xdotool("key 3 period 1");
+
+    const bool longer = PollUntil(
+        [&] {
+            const std::optional<XwdImage> shot = game.Screenshot();
+            return shot && LevelLine(*shot) != LevelLine(*turn);
+        },
+        PLAY_TIMEOUT, 50ms);
+    EXPECT_TRUE(longer);
+}
+
+TEST_F(Game, aWrongKeyCountsAFailAndReplaysThePreview) {
+    StartAndWaitForTheFirstFrame();
+    const std::optional<XwdImage> turn = WaitForThePlayersTurn();
+    ASSERT_TRUE(turn.has_value());
+    game.Xdotool("key 7");
+
+    const bool failed = PollUntil(
+        [&] {
+            const std::optional<XwdImage> shot = game.Screenshot();
+            return shot && FailsLine(*shot) != FailsLine(*turn);
+        },
+        PLAY_TIMEOUT, 50ms);
+    EXPECT_TRUE(failed);
+    // The replay flashes the keys of the target again; the typed 7 is not one of them.
+    const bool replayed = PollUntil(
+        [&] {
+            const std::optional<XwdImage> shot = game.Screenshot();
+            return shot && (IsRed(KeyColour(*shot, 3)) || IsRed(KeyColour(*shot, 10)) ||
+                            IsRed(KeyColour(*shot, 1)));
+        },
+        PLAY_TIMEOUT, 30ms);
+    EXPECT_TRUE(replayed);
+}
+
+TEST_F(Game, thePreviewIsHeardOnTheAudioOutput) {
+    StartAndWaitForTheFirstFrame();
+    ASSERT_TRUE(WaitForThePlayersTurn().has_value());
+
+    const std::string audio = game.Audio();
+    int loudest = 0;
+    for (size_t i = 0; i + 1 < audio.size(); i += 2) {
+        const auto sample = static_cast<int16_t>(static_cast<uint8_t>(audio[i]) |
+                                                 static_cast<uint8_t>(audio[i + 1]) << 8);
+        loudest = std::max(loudest, std::abs(static_cast<int>(sample)));
+    }
+    EXPECT_GT(audio.size(), 0u);
+    EXPECT_GT(loudest, 1000);
+}
+
+TEST_F(Game, holdingEscapeEndsTheGameWithStatusZero) {
+    StartAndWaitForTheFirstFrame();
+    game.Xdotool("keydown Escape");
+    const std::optional<int> status = game.Process().WaitForExit(PLAY_TIMEOUT);
+    game.Xdotool("keyup Escape");
+
+    ASSERT_TRUE(status.has_value());
+    EXPECT_EQ(*status, 0) << game.Stderr();
+}
+
+struct UnopenableCase {
+    const char* name;
+    std::string settings;
+    std::string cause; // a word the message names the cause with
+};
+
+class UnopenableWindow : public Game, public testing::WithParamInterface<UnopenableCase> {};
+
+// The settings file is written all the same, so the player can correct it.
+TEST_P(UnopenableWindow, endsWithAOneLineMessageAndAFailureStatus) {
+    game.WriteSettings(Settings("", GetParam().settings));
+    ASSERT_TRUE(game.Launch(display.Name()));
+    const std::optional<int> status = game.Process().WaitForExit(START_TIMEOUT);
+
+    ASSERT_TRUE(status.has_value());
+    EXPECT_NE(*status, 0);
+    std::istringstream lines(game.Stderr());
+    std::vector<std::string> ours;
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("Cadexa", 0) == 0) ours.push_back(line);
+    ASSERT_EQ(ours.size(), 1u) << game.Stderr();
+    EXPECT_NE(ours[0].find(GetParam().cause), std::string::npos) << ours[0];
+    std::string written = GetParam().settings;
+    written.insert(written.size() - 1, "\r");
+    EXPECT_NE(game.ReadFile("settings.ini").find(written), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, UnopenableWindow,
+    testing::Values(UnopenableCase{"width_zero", "Width=0\n", "size"},
+                    UnopenableCase{"negative_height", "Height=-5\n", "size"},
+                    UnopenableCase{"fullscreen_two", "Fullscreen=2\n", "depth"}),
+    [](const testing::TestParamInfo<UnopenableCase>& info) { return info.param.name; });
+
+} // namespace
+} // namespace e2e

@@ -1,0 +1,105 @@
+#include "game_session.h"
+
+#include <atomic>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <unistd.h>
+
+namespace e2e {
+namespace {
+
+// A pixel that only the right panel's white background covers in a drawn frame.
+constexpr int BLANK_X = 340;
+constexpr int BLANK_Y = 300;
+
+bool Drawn(const XwdImage& image) {
+    const Rgb p = image.At(BLANK_X, BLANK_Y);
+    return p.r > 245 && p.g > 245 && p.b > 245;
+}
+
+} // namespace
+
+GameSession::GameSession() {
+    static std::atomic<unsigned> counter = 0;
+    folder_ = std::filesystem::temp_directory_path() /
+              ("cadexa-e2e-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_);
+    const std::filesystem::path exe = CADEXA_GAME_EXE;
+    std::filesystem::copy_file(exe, folder_ / "cadexa");
+    std::filesystem::copy(exe.parent_path() / "Sound", folder_ / "Sound",
+                          std::filesystem::copy_options::recursive);
+}
+
+GameSession::~GameSession() {
+    process_.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+}
+
+void GameSession::WriteSettings(const std::string& text) const {
+    std::ofstream(folder_ / "settings.ini", std::ios::binary) << text;
+}
+
+std::string GameSession::ReadFile(const std::string& name) const {
+    std::ifstream in(folder_ / name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+bool GameSession::Launch(const std::string& display) {
+    display_ = display;
+    // Started from another folder: the game must find its files beside itself.
+    process_ = std::make_unique<ChildProcess>(
+        std::vector<std::string>{(folder_ / "cadexa").string()},
+        std::filesystem::temp_directory_path(),
+        Environment{{"DISPLAY", display},
+                    {"SDL_AUDIODRIVER", "disk"},
+                    {"SDL_DISKAUDIOFILE", (folder_ / "out.raw").string()},
+                    {"LIBGL_ALWAYS_SOFTWARE", "1"},
+                    {"ASAN_OPTIONS", "detect_leaks=0"}},
+        folder_ / "stdout.txt", folder_ / "stderr.txt");
+    return process_->Started();
+}
+
+bool GameSession::FindWindow(std::chrono::milliseconds timeout) {
+    return PollUntil(
+        [this] {
+            std::istringstream ids(RunCommand("DISPLAY=" + display_ +
+                                              " xdotool search --name '^Cadexa$' 2>/dev/null"));
+            return static_cast<bool>(ids >> window_);
+        },
+        timeout, std::chrono::milliseconds(50));
+}
+
+std::optional<XwdImage> GameSession::Screenshot() const {
+    int status = 0;
+    const std::string dump =
+        RunCommand("DISPLAY=" + display_ + " xwd -silent -id " + window_ + " 2>/dev/null", &status);
+    if (status != 0) return std::nullopt;
+    return XwdImage::Parse(dump);
+}
+
+std::optional<XwdImage> GameSession::WaitForFirstFrame(std::chrono::milliseconds timeout) const {
+    std::optional<XwdImage> shot;
+    PollUntil(
+        [&] {
+            shot = Screenshot();
+            return shot && Drawn(*shot);
+        },
+        timeout);
+    if (shot && !Drawn(*shot)) shot.reset();
+    return shot;
+}
+
+void GameSession::Focus() const {
+    Xdotool("windowfocus --sync " + window_);
+    Xdotool("mousemove --window " + window_ + " " + std::to_string(BLANK_X) + " " +
+            std::to_string(BLANK_Y));
+}
+
+void GameSession::Xdotool(const std::string& words) const {
+    RunCommand("DISPLAY=" + display_ + " xdotool " + words + " 2>/dev/null");
+}
+
+} // namespace e2e

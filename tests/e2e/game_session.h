@@ -1,0 +1,54 @@
+#pragma once
+// One run of the built game as a player would meet it: a fresh folder holding a copy of the
+// executable and its Sound folder (so the run's settings file is its own), started on a display
+// with the disk audio driver writing what it plays to a file, and looked at and typed into
+// through xwd and xdotool. Every wait polls with a generous timeout, since the machine may be
+// busy with other tests.
+#include "child_process.h"
+#include "xwd_image.h"
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace e2e {
+
+class GameSession {
+  public:
+    GameSession();
+    ~GameSession();
+    GameSession(const GameSession&) = delete;
+    GameSession& operator=(const GameSession&) = delete;
+
+    const std::filesystem::path& Folder() const { return folder_; }
+    void WriteSettings(const std::string& text) const;
+    std::string ReadFile(const std::string& name) const;
+
+    // Starts the game on the display; false if it could not be started.
+    bool Launch(const std::string& display);
+    ChildProcess& Process() { return *process_; }
+    std::string Stderr() const { return ReadFile("stderr.txt"); }
+
+    // Polls for the game's window, found by its title; false when none appeared in time.
+    bool FindWindow(std::chrono::milliseconds timeout);
+    // The window's content now; nullopt when xwd failed.
+    std::optional<XwdImage> Screenshot() const;
+    // Polls screenshots until one shows a drawn frame (the window is black until then).
+    std::optional<XwdImage> WaitForFirstFrame(std::chrono::milliseconds timeout) const;
+    // Gives the window the keyboard and rests the pointer where it touches no gadget.
+    void Focus() const;
+    // xdotool words such as "key 3 period 1" or "keydown Escape", sent to the display.
+    void Xdotool(const std::string& words) const;
+    // The bytes the disk audio driver has written so far.
+    std::string Audio() const { return ReadFile("out.raw"); }
+
+  private:
+    std::filesystem::path folder_;
+    std::string display_;
+    std::string window_;
+    std::unique_ptr<ChildProcess> process_;
+};
+
+} // namespace e2e
