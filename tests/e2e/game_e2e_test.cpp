@@ -126,18 +126,28 @@ TEST_F(Game, theFirstRunWritesTheCompleteSettingsFileBeforeTheWindowOpens) {
     EXPECT_EQ(written, FIRST_RUN_SETTINGS);
 }
 
-// Twenty threes shown at a quick pace keep key 3 flashing for several seconds, so a screenshot
-// of the first frames is sure to catch it whatever the machine's load.
+// Twenty threes shown at a quick pace keep key 3 flashing for more than three seconds, so the
+// screenshots of the first frames are sure to catch it whatever the machine's load. (The very
+// first frame may miss it: its textures are uploaded while it draws, which can outlast the
+// 300 ms flash; the next frame presses the key again.)
 TEST_F(Game, theFirstFramesShowTheKeypadSlidersAndShadowsWithTheFirstPreviewedKeyRed) {
     game.WriteSettings(Settings("String=33333333333333333333\nStart=20\n", "Preview Time=20\n"));
-    const XwdImage first = StartAndWaitForTheFirstFrame();
+    std::optional<XwdImage> shot = StartAndWaitForTheFirstFrame();
+    PollUntil(
+        [&] {
+            shot = game.Screenshot();
+            return shot && IsRed(KeyColour(*shot, 3));
+        },
+        PLAY_TIMEOUT, 20ms);
+    ASSERT_TRUE(shot.has_value());
+    const XwdImage& first = *shot;
     ASSERT_EQ(first.Width(), 500);
     ASSERT_EQ(first.Height(), 400);
 
-    EXPECT_TRUE(IsRed(KeyColour(first, 3)));
+    EXPECT_PRED1(IsRed, KeyColour(first, 3));
     for (int key : KEYS) {
         if (key == 3) continue;
-        EXPECT_TRUE(IsGrey(KeyColour(first, key))) << "key " << key;
+        EXPECT_PRED1(IsGrey, KeyColour(first, key)) << "key " << key;
     }
     // The seams between neighbouring keys stay white.
     EXPECT_TRUE(IsWhite(first.At(105, 50)));

@@ -32,6 +32,8 @@ std::string ReadDisplayNumber(int fd) {
 
 } // namespace
 
+// Without -noreset the server starts afresh whenever its last client leaves, and the game,
+// connecting while xdotool polls for its window, could find it in the middle of a reset.
 PrivateDisplay::PrivateDisplay() {
     int fds[2];
     if (pipe(fds) != 0) return;
@@ -39,7 +41,7 @@ PrivateDisplay::PrivateDisplay() {
     fcntl(fds[0], F_SETFD, FD_CLOEXEC);
     server_ = std::make_unique<ChildProcess>(
         std::vector<std::string>{"/usr/bin/Xvfb", "-displayfd", std::to_string(fds[1]), "-screen",
-                                 "0", "1280x1024x24", "-nolisten", "tcp"},
+                                 "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"},
         std::filesystem::temp_directory_path(), Environment{}, "/dev/null", "/dev/null");
     close(fds[1]);
     const std::string number = server_->Started() ? ReadDisplayNumber(fds[0]) : std::string{};

@@ -5,6 +5,7 @@
 // depths are refused (nullopt).
 #include <cstdint>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,10 @@ namespace e2e {
 struct Rgb {
     int r = 0, g = 0, b = 0;
 };
+
+inline void PrintTo(Rgb p, std::ostream* out) {
+    *out << "rgb(" << p.r << ", " << p.g << ", " << p.b << ")";
+}
 
 class XwdImage {
   public:
