@@ -26,6 +26,10 @@ struct LayoutCase {
     Rect key7, key0, volume, speed;
 };
 
+void PrintTo(const LayoutCase& c, std::ostream* out) {
+    *out << c.width << " x " << c.height << " at X " << c.offset;
+}
+
 class Layout : public GameScreen, public testing::WithParamInterface<LayoutCase> {};
 
 TEST_P(Layout, placesTheKeypadAndBothSlidersForTheWindowAndOffset) {
@@ -90,6 +94,10 @@ struct ArrowCase {
     Rect volume;
 };
 
+void PrintTo(const ArrowCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class ArrowKeys : public GameScreen, public testing::WithParamInterface<ArrowCase> {};
 
 TEST_P(ArrowKeys, moveTheKeypadOnePixelAndTheSlidersHalfAPixelPerFrame) {
@@ -119,6 +127,10 @@ struct ClampCase {
     float kept;
     float knobFromBottom; // the slider's own reading: 1 at the top, 0 at the bottom
 };
+
+void PrintTo(const ClampCase& c, std::ostream* out) {
+    *out << c.asked;
+}
 
 class VolumeClamp : public GameScreen, public testing::WithParamInterface<ClampCase> {};
 
@@ -161,6 +173,10 @@ struct DragCase {
     float volume;
     float pace;
 };
+
+void PrintTo(const DragCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class SliderDrag : public GameScreen, public testing::WithParamInterface<DragCase> {};
 

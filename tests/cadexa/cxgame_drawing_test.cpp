@@ -43,6 +43,10 @@ struct IconCase {
     int32_t speedIcon;
 };
 
+void PrintTo(const IconCase& c, std::ostream* out) {
+    *out << "volume " << c.volume << ", pace " << c.pace;
+}
+
 class Icons : public Drawing, public testing::WithParamInterface<IconCase> {};
 
 TEST_P(Icons, showTheVolumeAndThePaceInFourSteps) {
@@ -72,6 +76,10 @@ struct GeometryCase {
     float creditX, creditY;
     int bigFont, smallFont;
 };
+
+void PrintTo(const GeometryCase& c, std::ostream* out) {
+    *out << c.width << " x " << c.height << " at X " << c.offset;
+}
 
 class Geometry : public Drawing, public testing::WithParamInterface<GeometryCase> {};
 
@@ -199,6 +207,10 @@ struct WrapCase {
     int width;
     bool wraps;
 };
+
+void PrintTo(const WrapCase& c, std::ostream* out) {
+    *out << "width " << c.width;
+}
 
 class CreditWrap : public Drawing, public testing::WithParamInterface<WrapCase> {};
 

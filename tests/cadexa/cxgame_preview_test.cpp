@@ -32,6 +32,10 @@ struct PreviewCase {
     int32_t level;                // what the level line shows afterwards
 };
 
+void PrintTo(const PreviewCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class FirstPreview : public GameScreen, public testing::WithParamInterface<PreviewCase> {};
 
 TEST_P(FirstPreview, pressesItsKeysOnTheClockAndHandsOverAfterTheLast) {

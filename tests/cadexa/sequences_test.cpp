@@ -74,6 +74,10 @@ struct ChoiceCase {
     platform::Text sequence;
 };
 
+void PrintTo(const ChoiceCase& c, std::ostream* out) {
+    *out << platform::ToBytes(c.own);
+}
+
 class ChosenSequence : public testing::TestWithParam<ChoiceCase> {};
 
 TEST_P(ChosenSequence, picksAConstantOrTheSettingsOwnText) {

@@ -13,6 +13,10 @@ struct StartupCase {
     int32_t keypadX;
 };
 
+void PrintTo(const StartupCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class CreateFromSettings : public GameScreen, public testing::WithParamInterface<StartupCase> {};
 
 TEST_P(CreateFromSettings, buildsTheScreenWithTheSettingsApplied) {

@@ -242,6 +242,10 @@ struct UnopenableCase {
     std::string cause; // a word the message names the cause with
 };
 
+void PrintTo(const UnopenableCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class UnopenableWindow : public Game, public testing::WithParamInterface<UnopenableCase> {};
 
 // The settings file is written all the same, so the player can correct it.
