@@ -175,7 +175,7 @@ int32_t cxGame::SetSpeedMulti(float multiplier) {
 }
 
 int32_t cxGame::SetX(int32_t offset) {
-    numpad->SetPosition(AddWrapped(numpad->GetX(), AddWrapped(offset, -x)), numpad->GetY());
+    numpad->SetPosition(AddWrapped(numpad->GetX(), SubtractWrapped(offset, x)), numpad->GetY());
     _volumeslider->SetPosition(SliderLeft(w, VOLUME_SLIDER_AT, offset), SliderTop(h));
     _speedslider->SetPosition(SliderLeft(w, SPEED_SLIDER_AT, offset), SliderTop(h));
     x = offset;

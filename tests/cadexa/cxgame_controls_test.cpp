@@ -203,6 +203,26 @@ INSTANTIATE_TEST_SUITE_P(Sliders, SliderDrag,
                              return info.param.name;
                          });
 
+// The offset is never limited; at the integer limits the keypad wraps instead of overflowing,
+// and the screen still draws.
+TEST_F(GameScreen, anOffsetAtTheIntegerLimitsMovesAndDrawsWithoutOverflow) {
+    constexpr int32_t MAX = std::numeric_limits<int32_t>::max();
+    constexpr int32_t MIN = std::numeric_limits<int32_t>::min();
+    Start(cxGame::piString, 3, 1.2f, MIN);
+    EXPECT_EQ(game->numpad->GetX(), MIN);
+    // 0.2f puts the slider a hair right of 360, so the negative sum truncates up.
+    EXPECT_EQ(game->_volumeslider->GetX(), 360 - 1073741824 + 1);
+    Frame();
+
+    game->SetX(MAX);
+    EXPECT_EQ(game->numpad->GetX(), MAX);
+    EXPECT_EQ(game->_volumeslider->GetX(), 360 + 1073741823);
+    Post(platform::EVENT_KEYDOWN, platform::KEY_RIGHT);
+    Frame();
+    EXPECT_EQ(game->x, MIN);
+    EXPECT_EQ(game->numpad->GetX(), MIN);
+}
+
 TEST_F(GameScreen, aClickOnAKeyIsSpokenAndJudgedLikeATypedOne) {
     Start(cxGame::piString, 1);
     RunPreview();
