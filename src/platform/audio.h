@@ -4,12 +4,12 @@
 // one sound at a time at its volume; starting a sound on it cuts off what it was playing.
 // Output goes to the installed AudioOutput: the SDL device in the game, a recording stand-in in
 // tests. Without an output (no sound card) play is silent, never an error.
+#include "platform/object.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "platform/object.h"
 
 namespace platform {
 

@@ -26,11 +26,17 @@ Clock* installed = nullptr;
 
 } // namespace
 
-int32_t Millisecs() { return installed ? installed->Millisecs() : System().Millisecs(); }
+int32_t Millisecs() {
+    return installed ? installed->Millisecs() : System().Millisecs();
+}
 
-void SetClock(Clock* clock) { installed = clock; }
+void SetClock(Clock* clock) {
+    installed = clock;
+}
 
-void ManualClock::Advance(int32_t ms) { now_ = TimeAdd(now_, ms); }
+void ManualClock::Advance(int32_t ms) {
+    now_ = TimeAdd(now_, ms);
+}
 
 int32_t TimeAdd(int32_t t, int32_t ms) {
     return static_cast<int32_t>(static_cast<uint32_t>(t) + static_cast<uint32_t>(ms));

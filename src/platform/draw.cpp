@@ -17,7 +17,9 @@ Surface& Current() {
     return surface;
 }
 
-DrawState& State() { return Current().state; }
+DrawState& State() {
+    return Current().state;
+}
 
 const ImageFont& Font() {
     if (!State().font) State().font = DefaultFont();
@@ -26,13 +28,25 @@ const ImageFont& Font() {
 
 } // namespace
 
-int DrawState::ClampedRed() const { return std::clamp(red, 0, 255); }
-int DrawState::ClampedGreen() const { return std::clamp(green, 0, 255); }
-int DrawState::ClampedBlue() const { return std::clamp(blue, 0, 255); }
-float DrawState::ClampedAlpha() const { return std::clamp(alpha, 0.0f, 1.0f); }
+int DrawState::ClampedRed() const {
+    return std::clamp(red, 0, 255);
+}
+int DrawState::ClampedGreen() const {
+    return std::clamp(green, 0, 255);
+}
+int DrawState::ClampedBlue() const {
+    return std::clamp(blue, 0, 255);
+}
+float DrawState::ClampedAlpha() const {
+    return std::clamp(alpha, 0.0f, 1.0f);
+}
 
-void SetDrawBackend(DrawBackend* backend) { Current().backend = backend; }
-DrawBackend* GetDrawBackend() { return Current().backend; }
+void SetDrawBackend(DrawBackend* backend) {
+    Current().backend = backend;
+}
+DrawBackend* GetDrawBackend() {
+    return Current().backend;
+}
 
 void ResetDrawState(int width, int height) {
     Surface& s = Current();
@@ -43,9 +57,15 @@ void ResetDrawState(int width, int height) {
     s.state.font = DefaultFont();
 }
 
-const DrawState& CurrentDrawState() { return State(); }
-int GraphicsWidth() { return Current().width; }
-int GraphicsHeight() { return Current().height; }
+const DrawState& CurrentDrawState() {
+    return State();
+}
+int GraphicsWidth() {
+    return Current().width;
+}
+int GraphicsHeight() {
+    return Current().height;
+}
 
 void SetColor(int red, int green, int blue) {
     State().red = red;
@@ -59,10 +79,18 @@ void GetColor(int& red, int& green, int& blue) {
     blue = State().blue;
 }
 
-void SetAlpha(float alpha) { State().alpha = alpha; }
-float GetAlpha() { return State().alpha; }
-void SetBlend(BlendMode mode) { State().blend = mode; }
-BlendMode GetBlend() { return State().blend; }
+void SetAlpha(float alpha) {
+    State().alpha = alpha;
+}
+float GetAlpha() {
+    return State().alpha;
+}
+void SetBlend(BlendMode mode) {
+    State().blend = mode;
+}
+BlendMode GetBlend() {
+    return State().blend;
+}
 
 void SetScale(float x, float y) {
     State().scaleX = x;
@@ -74,10 +102,18 @@ void GetScale(float& x, float& y) {
     y = State().scaleY;
 }
 
-void SetLineWidth(float width) { State().lineWidth = width; }
-float GetLineWidth() { return State().lineWidth; }
-void SetViewport(int x, int y, int width, int height) { State().viewport = {x, y, width, height}; }
-Viewport GetViewport() { return State().viewport; }
+void SetLineWidth(float width) {
+    State().lineWidth = width;
+}
+float GetLineWidth() {
+    return State().lineWidth;
+}
+void SetViewport(int x, int y, int width, int height) {
+    State().viewport = {x, y, width, height};
+}
+Viewport GetViewport() {
+    return State().viewport;
+}
 
 void SetOrigin(float x, float y) {
     State().originX = x;
@@ -119,7 +155,11 @@ void DrawText(const Text& text, float x, float y) {
     if (DrawBackend* b = Current().backend) b->DrawText(text, x, y, State());
 }
 
-int TextWidth(const Text& text) { return Font().TextWidth(text); }
-int TextHeight(const Text&) { return Font().LineHeight(); }
+int TextWidth(const Text& text) {
+    return Font().TextWidth(text);
+}
+int TextHeight(const Text&) {
+    return Font().LineHeight();
+}
 
 } // namespace platform

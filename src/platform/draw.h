@@ -3,12 +3,12 @@
 // The state is kept exactly as set (colour channels and alpha unclamped) and is clamped only
 // when a primitive is handed to the backend. Which backend draws is chosen once at start-up:
 // the GL backend in the game, a RecordingBackend in tests. No GL call lives here.
-#include <cstdint>
-#include <memory>
-
 #include "platform/font.h"
 #include "platform/image.h"
 #include "platform/text.h"
+
+#include <cstdint>
+#include <memory>
 
 namespace platform {
 
@@ -34,7 +34,7 @@ struct DrawState {
     float scaleX = 1.0f; // a negative factor mirrors
     float scaleY = 1.0f;
     float lineWidth = 1.0f;
-    Viewport viewport; // clip rectangle in window pixels; the origin does not move it
+    Viewport viewport;    // clip rectangle in window pixels; the origin does not move it
     float originX = 0.0f; // added to every drawing position
     float originY = 0.0f;
     std::shared_ptr<ImageFont> font; // never null after ResetDrawState

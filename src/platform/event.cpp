@@ -51,10 +51,13 @@ void RemoveHook(int32_t hookId, HookFunction function, ObjectPtr context) {
 ObjectPtr RunHooks(int32_t hookId, ObjectPtr data) {
     // A copy, so a hook that adds or removes hooks does not disturb this walk.
     std::vector<HookEntry> chain = Hooks()[hookId];
-    for (const HookEntry& entry : chain) data = entry.function(hookId, std::move(data), entry.context);
+    for (const HookEntry& entry : chain)
+        data = entry.function(hookId, std::move(data), entry.context);
     return data;
 }
 
-void EmitEvent(const std::shared_ptr<Event>& event) { RunHooks(EMIT_EVENT_HOOK, event); }
+void EmitEvent(const std::shared_ptr<Event>& event) {
+    RunHooks(EMIT_EVENT_HOOK, event);
+}
 
 } // namespace platform

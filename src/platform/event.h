@@ -2,9 +2,9 @@
 // The platform's input event record and the hook chain that every emitted event runs through.
 // Hooks are called in order of priority (higher first, equal priorities in the order they were
 // added); each hook returns the object handed on to the next one. Nothing here knows SDL.
-#include <cstdint>
-
 #include "platform/object.h"
+
+#include <cstdint>
 
 namespace platform {
 

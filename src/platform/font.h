@@ -2,13 +2,13 @@
 // Image fonts: glyph images rasterised once, on the CPU, for the drawing layer to draw.
 // TextWidth is the sum of the glyph advances in whole pixels and LineHeight the font's line
 // height; both ignore the drawing scale. The GL backend turns the glyph images into a texture.
+#include "platform/object.h"
+#include "platform/text.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "platform/object.h"
-#include "platform/text.h"
 
 namespace platform {
 
@@ -18,11 +18,11 @@ constexpr int FONT_ITALIC = 2;
 constexpr int FONT_SMOOTH = 4;
 
 struct Glyph {
-    int width = 0;  // size of the coverage image, border included
+    int width = 0; // size of the coverage image, border included
     int height = 0;
     int offsetX = 0; // where the image's top-left goes, from the pen position at the line top
     int offsetY = 0;
-    int advance = 0; // whole pixels
+    int advance = 0;               // whole pixels
     std::vector<uint8_t> coverage; // width * height bytes, 0 transparent .. 255 opaque
 };
 

@@ -2,12 +2,12 @@
 // Images decoded from PNG into RGBA with 8 bits per channel. The drawing layer places an image
 // by its handle (default: the top-left corner) and scales it around that point. The pixels stay
 // on the CPU side here; a drawing backend uploads them once, on first use.
+#include "platform/object.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "platform/object.h"
 
 namespace platform {
 

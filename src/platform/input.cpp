@@ -27,11 +27,15 @@ void Pump() {
     s.pumping = false;
 }
 
-bool KnownKey(int32_t code) { return code >= 0 && code < 256; }
+bool KnownKey(int32_t code) {
+    return code >= 0 && code < 256;
+}
 
 } // namespace
 
-void SetEventPump(EventPump* pump) { State().pump = pump; }
+void SetEventPump(EventPump* pump) {
+    State().pump = pump;
+}
 
 void PostEvent(const std::shared_ptr<Event>& event) {
     InputState& s = State();

@@ -3,10 +3,10 @@
 // EventPump turns each into an Event and hands it to PostEvent, which keeps the held keys, the
 // pointer position and the close request up to date and then emits the event through the hook
 // chain. Tests post events themselves and need no pump. The pump is never re-entered.
+#include "platform/event.h"
+
 #include <cstdint>
 #include <memory>
-
-#include "platform/event.h"
 
 namespace platform {
 
@@ -20,8 +20,8 @@ constexpr int32_t KEY_LEFT = 37;
 constexpr int32_t KEY_UP = 38;
 constexpr int32_t KEY_RIGHT = 39;
 constexpr int32_t KEY_DOWN = 40;
-constexpr int32_t KEY_0 = 48; // digit row 48..57
-constexpr int32_t KEY_A = 65; // letters 65..90
+constexpr int32_t KEY_0 = 48;    // digit row 48..57
+constexpr int32_t KEY_A = 65;    // letters 65..90
 constexpr int32_t KEY_NUM0 = 96; // keypad digits 96..105
 constexpr int32_t KEY_NUMDECIMAL = 110;
 constexpr int32_t KEY_F1 = 112; // function keys 112..123

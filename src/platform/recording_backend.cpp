@@ -3,8 +3,14 @@
 namespace platform {
 
 void RecordingBackend::DrawImage(const Image& image, float x, float y, const DrawState& state) {
-    primitives.push_back({PrimitiveKind::Image, x, y, float(image.Width()), float(image.Height()),
-                          &image, {}, state});
+    primitives.push_back({PrimitiveKind::Image,
+                          x,
+                          y,
+                          float(image.Width()),
+                          float(image.Height()),
+                          &image,
+                          {},
+                          state});
 }
 
 void RecordingBackend::DrawRect(float x, float y, float width, float height,

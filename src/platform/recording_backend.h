@@ -1,9 +1,9 @@
 #pragma once
 // A drawing backend that draws nothing and keeps every primitive with the whole drawing state
 // it was drawn with, so the toolkit and the game can be tested without a window.
-#include <vector>
-
 #include "platform/draw.h"
+
+#include <vector>
 
 namespace platform {
 

@@ -10,9 +10,9 @@ namespace platform {
 namespace {
 
 using testing_support::EncodePng;
-using testing_support::PngSpec;
+using testing_support::PngRecipe;
 
-// Decodes the spec's file through the embedded-file path, as the game loads its images.
+// Decodes the recipe's file through the embedded-file path, as the game loads its images.
 std::shared_ptr<Image> Decode(const Bytes& file, int flags) {
     static std::vector<std::unique_ptr<Bytes>> keep; // registered bytes must outlive the test
     keep.push_back(std::make_unique<Bytes>(file));
@@ -23,7 +23,7 @@ std::shared_ptr<Image> Decode(const Bytes& file, int flags) {
 
 struct DecodeCase {
     const char* what;
-    PngSpec spec;
+    PngRecipe recipe;
     int flags;
     std::vector<uint8_t> expected; // RGBA of every pixel
 };
@@ -32,32 +32,32 @@ class ImageDecodeTest : public testing::TestWithParam<DecodeCase> {};
 
 TEST_P(ImageDecodeTest, GivesEightBitRgba) {
     const DecodeCase& c = GetParam();
-    Bytes file = EncodePng(c.spec);
+    Bytes file = EncodePng(c.recipe);
     ASSERT_FALSE(file.empty());
     auto image = Decode(file, c.flags);
     ASSERT_TRUE(image);
-    EXPECT_EQ(image->Width(), c.spec.width);
-    EXPECT_EQ(image->Height(), c.spec.height);
+    EXPECT_EQ(image->Width(), c.recipe.width);
+    EXPECT_EQ(image->Height(), c.recipe.height);
     EXPECT_EQ(image->Flags(), c.flags);
     EXPECT_EQ(image->Pixels(), c.expected);
 }
 
-PngSpec Png(int width, int height, int colorType, int bitDepth, Bytes rows, Bytes palette = {},
-            Bytes transparency = {}) {
-    PngSpec spec;
-    spec.width = width;
-    spec.height = height;
-    spec.colorType = colorType;
-    spec.bitDepth = bitDepth;
-    spec.rows = std::move(rows);
-    spec.palette = std::move(palette);
-    spec.transparency = std::move(transparency);
-    return spec;
+PngRecipe Png(int width, int height, int colorType, int bitDepth, Bytes rows, Bytes palette = {},
+              Bytes transparency = {}) {
+    PngRecipe recipe;
+    recipe.width = width;
+    recipe.height = height;
+    recipe.colorType = colorType;
+    recipe.bitDepth = bitDepth;
+    recipe.rows = std::move(rows);
+    recipe.palette = std::move(palette);
+    recipe.transparency = std::move(transparency);
+    return recipe;
 }
 
-PngSpec Interlaced(PngSpec spec) {
-    spec.interlaced = true;
-    return spec;
+PngRecipe Interlaced(PngRecipe recipe) {
+    recipe.interlaced = true;
+    return recipe;
 }
 
 std::string CaseName(const testing::TestParamInfo<DecodeCase>& info) {

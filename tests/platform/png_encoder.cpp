@@ -19,21 +19,22 @@ void Append(png_structp png, png_bytep data, size_t length) {
 }
 void Flush(png_structp) {}
 
-bool Encode(png_structp png, png_infop info, const PngSpec& spec, Encoding& encoding) {
+bool Encode(png_structp png, png_infop info, const PngRecipe& recipe, Encoding& encoding) {
     if (setjmp(png_jmpbuf(png))) return false;
     png_set_write_fn(png, &encoding, Append, Flush);
-    png_set_IHDR(png, info, spec.width, spec.height, spec.bitDepth, spec.colorType,
-                 spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+    png_set_IHDR(png, info, recipe.width, recipe.height, recipe.bitDepth, recipe.colorType,
+                 recipe.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    if (!spec.palette.empty()) {
-        for (size_t i = 0; i + 2 < spec.palette.size(); i += 3) {
-            encoding.palette.push_back({spec.palette[i], spec.palette[i + 1], spec.palette[i + 2]});
+    if (!recipe.palette.empty()) {
+        for (size_t i = 0; i + 2 < recipe.palette.size(); i += 3) {
+            encoding.palette.push_back(
+                {recipe.palette[i], recipe.palette[i + 1], recipe.palette[i + 2]});
         }
         png_set_PLTE(png, info, encoding.palette.data(), static_cast<int>(encoding.palette.size()));
     }
-    if (!spec.transparency.empty()) {
-        const auto& t = spec.transparency;
-        if (spec.colorType == PNG_COLOR_TYPE_PALETTE) {
+    if (!recipe.transparency.empty()) {
+        const auto& t = recipe.transparency;
+        if (recipe.colorType == PNG_COLOR_TYPE_PALETTE) {
             png_set_tRNS(png, info, t.data(), static_cast<int>(t.size()), nullptr);
         } else {
             encoding.key.gray = t[0];
@@ -44,9 +45,9 @@ bool Encode(png_structp png, png_infop info, const PngSpec& spec, Encoding& enco
         }
     }
     png_write_info(png, info);
-    size_t stride = spec.rows.size() / static_cast<size_t>(spec.height);
-    for (int y = 0; y < spec.height; ++y)
-        encoding.rows.push_back(spec.rows.data() + y * stride);
+    size_t stride = recipe.rows.size() / static_cast<size_t>(recipe.height);
+    for (int y = 0; y < recipe.height; ++y)
+        encoding.rows.push_back(recipe.rows.data() + y * stride);
     png_write_image(png, const_cast<png_bytepp>(encoding.rows.data()));
     png_write_end(png, nullptr);
     return true;
@@ -54,12 +55,12 @@ bool Encode(png_structp png, png_infop info, const PngSpec& spec, Encoding& enco
 
 } // namespace
 
-std::vector<uint8_t> EncodePng(const PngSpec& spec) {
+std::vector<uint8_t> EncodePng(const PngRecipe& recipe) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (!png) return {};
     png_infop info = png_create_info_struct(png);
     Encoding encoding;
-    bool ok = info && Encode(png, info, spec, encoding);
+    bool ok = info && Encode(png, info, recipe, encoding);
     png_destroy_write_struct(&png, info ? &info : nullptr);
     return ok ? encoding.out : std::vector<uint8_t>{};
 }

@@ -7,7 +7,7 @@
 
 namespace testing_support {
 
-struct PngSpec {
+struct PngRecipe {
     int width = 1;
     int height = 1;
     int colorType = 0; // PNG_COLOR_TYPE_*
@@ -18,7 +18,7 @@ struct PngSpec {
     std::vector<uint8_t> transparency; // tRNS: palette alphas, or the key colour's samples
 };
 
-// The file's bytes; empty when libpng refused the spec.
-std::vector<uint8_t> EncodePng(const PngSpec& spec);
+// The file's bytes; empty when libpng refused the recipe.
+std::vector<uint8_t> EncodePng(const PngRecipe& recipe);
 
 } // namespace testing_support

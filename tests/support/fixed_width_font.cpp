@@ -6,6 +6,8 @@ FixedWidthFont::FixedWidthFont(int charWidth, int lineHeight) : lineHeight_(line
     glyph_.advance = charWidth;
 }
 
-const platform::Glyph& FixedWidthFont::GetGlyph(char16_t) const { return glyph_; }
+const platform::Glyph& FixedWidthFont::GetGlyph(char16_t) const {
+    return glyph_;
+}
 
 } // namespace testing_support

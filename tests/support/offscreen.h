@@ -10,7 +10,8 @@ namespace testing_support {
 
 class Offscreen {
   public:
-    explicit Offscreen(int width = 500, int height = 400, int32_t startTime = 1000) : clock(startTime) {
+    explicit Offscreen(int width = 500, int height = 400, int32_t startTime = 1000)
+        : clock(startTime) {
         platform::SetDrawBackend(&backend);
         platform::SetClock(&clock);
         platform::SetEventPump(nullptr);
