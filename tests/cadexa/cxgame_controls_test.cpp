@@ -1,4 +1,5 @@
 #include "game_screen_fixture.h"
+#include "support/gadget_rect.h"
 
 #include <cmath>
 #include <limits>
@@ -6,18 +7,8 @@
 namespace cadexa {
 namespace {
 
-struct Rect {
-    int32_t x, y, w, h;
-    bool operator==(const Rect&) const = default;
-};
-
-void PrintTo(const Rect& r, std::ostream* out) {
-    *out << "(" << r.x << ", " << r.y << ") " << r.w << " x " << r.h;
-}
-
-Rect Place(const gui::cxRectGadget& gadget) {
-    return {gadget.GetX(), gadget.GetY(), gadget.GetWidth(), gadget.GetHeight()};
-}
+using testing_support::Place;
+using testing_support::Rect;
 
 struct LayoutCase {
     int width, height;

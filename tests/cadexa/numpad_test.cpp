@@ -1,19 +1,14 @@
 #include "cadexa/numpad.h"
 #include "support/gadget_input.h"
+#include "support/gadget_rect.h"
 
 #include <gtest/gtest.h>
 
 namespace cadexa {
 namespace {
 
-struct Rect {
-    int32_t x, y, w, h;
-    bool operator==(const Rect&) const = default;
-};
-
-void PrintTo(const Rect& r, std::ostream* out) {
-    *out << "(" << r.x << ", " << r.y << ") " << r.w << " x " << r.h;
-}
+using testing_support::Place;
+using testing_support::Rect;
 
 class Numpad : public testing_support::GadgetScreen {
   protected:
@@ -30,10 +25,6 @@ class Numpad : public testing_support::GadgetScreen {
                 if (key) key->SetCallback(nullptr, nullptr);
         }
         GadgetScreen::TearDown();
-    }
-
-    static Rect Place(const gui::cxButton& key) {
-        return {key.GetX(), key.GetY(), key.GetWidth(), key.GetHeight()};
     }
 
     // Which keys are flashing, by index.
