@@ -13,6 +13,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from png_writer import write_rgba  # noqa: E402
+from supersample import render_layers  # noqa: E402
 
 GREY = 96
 SUBSAMPLES = 8  # per axis
@@ -70,21 +71,8 @@ def chevron(tip_x, cy, width, half_height, stroke):
 
 
 def render(width, height, shapes):
-    rows = []
-    total = SUBSAMPLES * SUBSAMPLES
-    for py in range(height):
-        row = []
-        for px in range(width):
-            covered = 0
-            for sy in range(SUBSAMPLES):
-                y = py + (sy + 0.5) / SUBSAMPLES
-                for sx in range(SUBSAMPLES):
-                    x = px + (sx + 0.5) / SUBSAMPLES
-                    if any(shape(x, y) for shape in shapes):
-                        covered += 1
-            row.append((GREY, GREY, GREY, (covered * 255 + total // 2) // total))
-        rows.append(row)
-    return rows
+    layers = [((GREY, GREY, GREY), shape) for shape in shapes]
+    return render_layers(width, height, layers, (GREY, GREY, GREY), SUBSAMPLES)
 
 
 def speaker_shapes(waves):
