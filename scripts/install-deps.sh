@@ -1,14 +1,21 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, playing and testing Cadexa need.
-# Only packages that are missing are installed, so a prepared machine is left alone.
+# Installs the Debian packages that building and playing Cadexa need; with --test, also those
+# that only the tests use. Only packages that are missing are installed, so a prepared machine
+# is left alone.
 set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config
   libsdl2-dev libepoxy-dev libgl-dev libfreetype-dev libpng-dev libvorbis-dev libogg-dev
-  libgtest-dev
-  xvfb xauth xdotool x11-apps libgl1-mesa-dri
+  libgl1-mesa-dri
 )
+if [ "${1:-}" = --test ]; then
+  packages+=(
+    libgtest-dev
+    xvfb xauth xdotool x11-apps x11-utils
+    dpkg-dev desktop-file-utils appstream
+  )
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -3,7 +3,7 @@
 # The tests that open real windows run on a virtual X display with Mesa's software OpenGL.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh --test
 cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DCADEXA_SANITIZE=ON
 cmake --build build-test -j "$(nproc)"
 cd build-test
