@@ -1,27 +1,49 @@
-// Program entry: start-up, the settings read and written back once, the window, the game
-// screen, then one Run per frame until the window is closed or Escape is held.
+// Program entry: the command line, then start-up, the settings read and written back once, the
+// window, the game screen, and one Run per frame until the window is closed or Escape is held.
+#include "cadexa/command_line.h"
+#include "cadexa/file_locations.h"
 #include "cadexa/settings.h"
 #include "cadexa/startup.h"
 #include "platform/app.h"
 #include "platform/graphics.h"
+#include "platform/image.h"
 #include "platform/input.h"
 
 #include <cstdio>
 
-int main() {
-    platform::EnterApplicationFolder();
+int main(int argc, char** argv) {
+    const cadexa::Command command = cadexa::ParseCommandLine({argv + 1, argv + argc});
+    if (command.action == cadexa::CommandAction::Refuse) {
+        std::fprintf(stderr, "%s\n", cadexa::RefusalText(command).c_str());
+        return 2;
+    }
+    if (command.action == cadexa::CommandAction::Version) {
+        std::fputs(cadexa::VersionText().c_str(), stdout);
+        return 0;
+    }
+    const cadexa::FileLocations locations =
+        cadexa::ResolveFileLocations(cadexa::CurrentLocationInputs());
+    if (command.action == cadexa::CommandAction::Help) {
+        std::fputs(cadexa::HelpText(locations).c_str(), stdout);
+        return 0;
+    }
+
     cadexa::GameStartup startup;
     platform::SetAppTitle("Cadexa");
+    platform::SetAppIcon(platform::LoadImage(cadexa::APP_ICON));
     // Written back before the window opens, so even a run that cannot open one leaves a
     // complete settings file to edit.
-    const cadexa::GameSettings settings = cadexa::LoadSettingsFile(cadexa::SETTINGS_FILE);
+    cadexa::PrepareSettingsFolder(locations);
+    const cadexa::GameSettings settings =
+        cadexa::LoadSettingsFile(platform::ToText(locations.settingsFile.string()));
     const platform::GraphicsResult graphics =
         platform::OpenGraphics(settings.width, settings.height, settings.colourDepth, 60, 0);
     if (!graphics.ok) {
         std::fprintf(stderr, "Cadexa cannot open its window: %s\n", graphics.error.c_str());
         return 1;
     }
-    const auto game = cadexa::CreateGameScreen(settings);
+    const auto game =
+        cadexa::CreateGameScreen(settings, cadexa::FindSoundFolder(locations).string());
     platform::SetClsColor(255, 255, 255);
     // The close request is polled first; Escape counts while it is held, not as a fresh press.
     while (!platform::AppTerminate() && !platform::KeyDown(platform::KEY_ESCAPE)) {

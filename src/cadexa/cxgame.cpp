@@ -95,7 +95,7 @@ int32_t cxGame::Init(const platform::Text& memstring, int32_t start) {
     _speedslider->SetCallback(&SliderCallback, self);
     SetSpeedMulti(_speedmulti);
 
-    _speaker->LoadSounds("Sound", "ogg");
+    _speaker->LoadSounds(_soundfolder, "ogg");
     LoadDrawingResources();
     if (_bigfont) numpad->SetFont(_bigfont);
     return 0;

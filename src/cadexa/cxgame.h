@@ -18,6 +18,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace cadexa {
 
@@ -56,6 +57,7 @@ class cxGame : public TMemoryGame, public std::enable_shared_from_this<cxGame> {
     std::shared_ptr<gui::cxSlider> _volumeslider;
     std::shared_ptr<gui::cxSlider> _speedslider;
     std::shared_ptr<TDigitSpeaker> _speaker;
+    std::string _soundfolder = "Sound"; // the digit sounds Init loads; start-up sets it first
     std::shared_ptr<platform::Channel> _channel;
     float _volume = 1.0f;
     int32_t _previewindex = 0; // the next sequence position the preview presses

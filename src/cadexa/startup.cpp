@@ -16,8 +16,10 @@ GameStartup::~GameStartup() {
     platform::SetAudioOutput(nullptr);
 }
 
-std::shared_ptr<cxGame> CreateGameScreen(const GameSettings& settings) {
+std::shared_ptr<cxGame> CreateGameScreen(const GameSettings& settings,
+                                         const std::string& soundFolder) {
     auto game = std::make_shared<cxGame>();
+    game->_soundfolder = soundFolder;
     game->Init(cxGame::ChooseSequence(settings.sequence, settings.sequenceText), settings.start);
     game->SetVolume(settings.volume);
     game->SetSpeedMulti(settings.speedMulti);

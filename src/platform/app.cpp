@@ -1,7 +1,6 @@
 #include "platform/app.h"
 
 #include <SDL.h>
-#include <filesystem>
 #include <system_error>
 
 namespace platform {
@@ -12,15 +11,18 @@ std::string& Title() {
     return title;
 }
 
+std::shared_ptr<Image>& Icon() {
+    static std::shared_ptr<Image> icon;
+    return icon;
+}
+
 } // namespace
 
-bool EnterApplicationFolder() {
+std::filesystem::path ExecutableFolder() {
     std::error_code error;
     // The link's own path, not argv[0], which may be relative to wherever the program started.
     std::filesystem::path exe = std::filesystem::canonical("/proc/self/exe", error);
-    if (error) return false;
-    std::filesystem::current_path(exe.parent_path(), error);
-    return !error;
+    return error ? std::filesystem::path() : exe.parent_path();
 }
 
 void SetAppTitle(const std::string& title) {
@@ -31,6 +33,24 @@ void SetAppTitle(const std::string& title) {
 
 const std::string& AppTitle() {
     return Title();
+}
+
+void SetAppIcon(std::shared_ptr<Image> icon) {
+    Icon() = std::move(icon);
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
+    if (SDL_Window* window = SDL_GL_GetCurrentWindow()) ApplyAppIcon(window);
+}
+
+void ApplyAppIcon(SDL_Window* window) {
+    const std::shared_ptr<Image>& icon = Icon();
+    if (!icon) return;
+    // SDL copies the pixels into the window's property, so the surface only borrows them.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<uint8_t*>(icon->Pixels().data()), icon->Width(), icon->Height(), 32,
+        icon->Width() * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return;
+    SDL_SetWindowIcon(window, surface);
+    SDL_FreeSurface(surface);
 }
 
 } // namespace platform

@@ -101,6 +101,7 @@ GraphicsResult OpenGraphics(int width, int height, int depth, int rate, int /*fl
     w.window = SDL_CreateWindow(AppTitle().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                 width, height, windowFlags);
     if (!w.window) return Failure(SdlError("the window cannot be made"));
+    ApplyAppIcon(w.window);
     if (fullScreen) {
         if (SDL_SetWindowDisplayMode(w.window, &mode) != 0 ||
             SDL_SetWindowFullscreen(w.window, SDL_WINDOW_FULLSCREEN) != 0)

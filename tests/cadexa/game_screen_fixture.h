@@ -83,7 +83,7 @@ class GameScreen : public testing::Test {
         std::vector<int32_t> keys;
         for (size_t i = heard; i < audio.played.size(); ++i) {
             const std::string& name = audio.played[i].sound->Name();
-            keys.push_back(name == "Sound/point.ogg" ? 10 : name[name.size() - 5] - '0');
+            keys.push_back(name.ends_with("point.ogg") ? 10 : name[name.size() - 5] - '0');
         }
         heard = audio.played.size();
         return keys;

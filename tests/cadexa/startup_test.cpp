@@ -1,4 +1,7 @@
+#include "cadexa/temp_folder.h"
 #include "game_screen_fixture.h"
+
+#include <filesystem>
 
 namespace cadexa {
 namespace {
@@ -21,7 +24,7 @@ class CreateFromSettings : public GameScreen, public testing::WithParamInterface
 
 TEST_P(CreateFromSettings, buildsTheScreenWithTheSettingsApplied) {
     const StartupCase& c = GetParam();
-    game = CreateGameScreen(ConvertSettings(c.texts));
+    game = CreateGameScreen(ConvertSettings(c.texts), "Sound");
 
     EXPECT_EQ(game->_memstring, c.sequence);
     EXPECT_EQ(game->_lastindex, c.target);
@@ -64,6 +67,20 @@ INSTANTIATE_TEST_SUITE_P(
                                 0.6f,
                                 12}),
     [](const testing::TestParamInfo<StartupCase>& info) { return info.param.name; });
+
+// Only key 7 has a sound in the folder given, so only 7 is heard.
+TEST_F(GameScreen, theDigitSoundsComeFromTheFolderStartUpNames) {
+    testing_support::TempFolder voices;
+    std::filesystem::copy_file(std::filesystem::path(CADEXA_ASSETS_DIR) / "Sound/7.ogg",
+                               voices.Path() / "7.ogg");
+    const SettingTexts texts{u"73", u"2", u"500", u"400", u"0", u"5", u"100", u"40"};
+    game = CreateGameScreen(ConvertSettings(texts), voices.Path().string());
+
+    const std::vector<Press> presses = RunPreview();
+    ASSERT_EQ(presses.size(), 1u);
+    EXPECT_EQ(presses[0].key, 7);
+    EXPECT_EQ(audio.played[0].sound->Name(), voices.PathOf("7.ogg"));
+}
 
 } // namespace
 } // namespace cadexa

@@ -3,9 +3,11 @@
 // of 500 x 400 with the keypad at X 5, 300 pixels wide, keys 100 x 100, sliders at x 362 and
 // 422 from y 166, 160 pixels long.
 #include "game_session.h"
+#include "platform/image.h"
 #include "private_display.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -124,6 +126,41 @@ TEST_F(Game, theFirstRunWritesTheCompleteSettingsFileBeforeTheWindowOpens) {
     const std::string written = game.ReadFile("settings.ini");
     EXPECT_EQ(written.size(), 121u);
     EXPECT_EQ(written, FIRST_RUN_SETTINGS);
+}
+
+// The icon is set right after the window is made, so it is polled for like the window.
+TEST_F(Game, theWindowShowsTheApplicationIcon) {
+    ASSERT_TRUE(game.Launch(display.Name()));
+    ASSERT_TRUE(game.FindWindow(START_TIMEOUT)) << game.Stderr();
+    // Width, height, then one ARGB value per pixel, as 32-bit cardinals.
+    std::vector<uint32_t> values;
+    PollUntil(
+        [&] {
+            std::istringstream property(
+                RunCommand("DISPLAY=" + display.Name() + " xprop -notype -id " + game.WindowId() +
+                           " -f _NET_WM_ICON 32c _NET_WM_ICON 2>/dev/null"));
+            values.clear();
+            std::string word;
+            while (property >> word)
+                if (std::isdigit(static_cast<unsigned char>(word[0])))
+                    values.push_back(static_cast<uint32_t>(std::stoul(word)));
+            return values.size() > 2;
+        },
+        PLAY_TIMEOUT, 50ms);
+
+    const auto icon = platform::LoadImage(std::string(CADEXA_ASSETS_DIR) + "/Icon/cadexa-64.png");
+    ASSERT_NE(icon, nullptr);
+    ASSERT_EQ(values.size(), 2u + 64u * 64u);
+    EXPECT_EQ(values[0], 64u);
+    EXPECT_EQ(values[1], 64u);
+    int differing = 0;
+    for (size_t i = 0; i < 64u * 64u; ++i) {
+        const uint8_t* p = &icon->Pixels()[i * 4];
+        const uint32_t argb =
+            uint32_t(p[3]) << 24 | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+        differing += values[2 + i] != argb;
+    }
+    EXPECT_EQ(differing, 0);
 }
 
 // Twenty threes shown at a quick pace keep key 3 flashing for more than three seconds, so the

@@ -47,12 +47,13 @@ std::string GameSession::ReadFile(const std::string& name) const {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-bool GameSession::Launch(const std::string& display) {
+bool GameSession::Launch(const std::string& display, const std::vector<std::string>& arguments) {
     display_ = display;
+    std::vector<std::string> argv{(folder_ / "cadexa").string()};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
     // Started from another folder: the game must find its files beside itself.
     process_ = std::make_unique<ChildProcess>(
-        std::vector<std::string>{(folder_ / "cadexa").string()},
-        std::filesystem::temp_directory_path(),
+        argv, std::filesystem::temp_directory_path(),
         Environment{{"DISPLAY", display},
                     {"SDL_AUDIODRIVER", "disk"},
                     {"SDL_DISKAUDIOFILE", (folder_ / "out.raw").string()},

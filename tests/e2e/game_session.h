@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace e2e {
 
@@ -26,13 +27,16 @@ class GameSession {
     void WriteSettings(const std::string& text) const;
     std::string ReadFile(const std::string& name) const;
 
-    // Starts the game on the display; false if it could not be started.
-    bool Launch(const std::string& display);
+    // Starts the game on the display with the arguments; false if it could not be started.
+    bool Launch(const std::string& display, const std::vector<std::string>& arguments = {});
     ChildProcess& Process() { return *process_; }
+    std::string Stdout() const { return ReadFile("stdout.txt"); }
     std::string Stderr() const { return ReadFile("stderr.txt"); }
 
     // Polls for the game's window, found by its title; false when none appeared in time.
     bool FindWindow(std::chrono::milliseconds timeout);
+    // The window found by FindWindow, as the X server numbers it.
+    const std::string& WindowId() const { return window_; }
     // The window's content now; nullopt when xwd failed.
     std::optional<XwdImage> Screenshot() const;
     // Polls screenshots until one shows a drawn frame (the window is black until then).

@@ -7,7 +7,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class ApplicationFolder : public testing::Test {
+class ExecutableFolder : public testing::Test {
   protected:
     void TearDown() override { fs::current_path(startFolder_); }
 
@@ -15,12 +15,12 @@ class ApplicationFolder : public testing::Test {
     fs::path startFolder_ = fs::current_path();
 };
 
-TEST_F(ApplicationFolder, IsTheExecutablesFolderWhateverTheStartFolder) {
-    fs::path exeFolder = fs::canonical("/proc/self/exe").parent_path();
+TEST_F(ExecutableFolder, IsTheFolderOfTheTestProgramWhateverTheCurrentFolder) {
+    const fs::path exeFolder = fs::canonical(PLATFORM_TESTS_FOLDER);
     for (const fs::path& start : {fs::path("/"), fs::temp_directory_path(), exeFolder / ".."}) {
         fs::current_path(start);
-        ASSERT_TRUE(platform::EnterApplicationFolder());
-        EXPECT_EQ(fs::current_path(), exeFolder) << "started in " << start;
+        EXPECT_EQ(platform::ExecutableFolder(), exeFolder) << "started in " << start;
+        EXPECT_EQ(fs::current_path(), fs::canonical(start)) << "the current folder moved";
     }
 }
 

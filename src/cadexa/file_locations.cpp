@@ -1,0 +1,130 @@
+#include "cadexa/file_locations.h"
+
+#include "cadexa/install_config.h"
+#include "cadexa/settings.h"
+#include "platform/app.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace cadexa {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char APP_FOLDER[] = "cadexa";
+constexpr char SOUND_FOLDER[] = "Sound";
+
+std::string Variable(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+std::string AccountHome() {
+    passwd entry{};
+    passwd* found = nullptr;
+    std::vector<char> buffer(16384);
+    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found)
+        return "";
+    return found->pw_dir ? found->pw_dir : "";
+}
+
+// An XDG folder as its variable names it, else the home's fallback; relative paths count as
+// unset, as the XDG base directory rules ask. Empty when neither gives an absolute folder.
+fs::path UserFolder(const std::string& variable, const std::string& home,
+                    const char* homeFallback) {
+    if (fs::path(variable).is_absolute()) return variable;
+    if (fs::path(home).is_absolute()) return fs::path(home) / homeFallback;
+    return {};
+}
+
+bool Exists(const fs::path& path) {
+    std::error_code error;
+    return fs::exists(fs::symlink_status(path, error));
+}
+
+bool SameFolder(const fs::path& a, const fs::path& b) {
+    std::error_code error;
+    return fs::equivalent(a, b, error);
+}
+
+} // namespace
+
+LocationEnvironment ReadLocationEnvironment() {
+    LocationEnvironment environment;
+    environment.home = Variable("HOME");
+    if (environment.home.empty()) environment.home = AccountHome();
+    environment.configHome = Variable("XDG_CONFIG_HOME");
+    environment.dataHome = Variable("XDG_DATA_HOME");
+    return environment;
+}
+
+LocationInputs CurrentLocationInputs() {
+    LocationInputs inputs;
+    inputs.executableFolder = platform::ExecutableFolder();
+    inputs.installedBinFolder = INSTALLED_BIN_FOLDER;
+    inputs.installedDataFolder = INSTALLED_DATA_FOLDER;
+    inputs.environment = ReadLocationEnvironment();
+    inputs.canWriteIn = [](const fs::path& folder) {
+        return access(folder.c_str(), W_OK | X_OK) == 0;
+    };
+    return inputs;
+}
+
+FileLocations ResolveFileLocations(const LocationInputs& inputs) {
+    const LocationEnvironment& environment = inputs.environment;
+    FileLocations locations;
+    const fs::path beside = inputs.executableFolder / platform::ToBytes(SETTINGS_FILE);
+    // The superuser may write into the installed folder too; an installed game still keeps its
+    // settings out of it.
+    const bool portable =
+        Exists(beside) || (inputs.canWriteIn(inputs.executableFolder) &&
+                           !SameFolder(inputs.executableFolder, inputs.installedBinFolder));
+    const fs::path configHome = UserFolder(environment.configHome, environment.home, ".config");
+    // Without a home there is nowhere else to go.
+    locations.portable = portable || configHome.empty();
+    locations.settingsFile =
+        locations.portable ? beside : configHome / APP_FOLDER / platform::ToBytes(SETTINGS_FILE);
+
+    locations.soundFolders.push_back(locations.settingsFile.parent_path() / SOUND_FOLDER);
+    const fs::path dataHome = UserFolder(environment.dataHome, environment.home, ".local/share");
+    if (!dataHome.empty()) locations.soundFolders.push_back(dataHome / APP_FOLDER / SOUND_FOLDER);
+    locations.soundFolders.push_back(inputs.installedDataFolder / SOUND_FOLDER);
+    return locations;
+}
+
+fs::path FindSoundFolder(const FileLocations& locations) {
+    for (const fs::path& folder : locations.soundFolders) {
+        std::error_code error;
+        if (fs::is_directory(folder, error)) return folder;
+    }
+    return locations.soundFolders.front();
+}
+
+bool PrepareSettingsFolder(const FileLocations& locations) {
+    const fs::path folder = locations.settingsFile.parent_path();
+    std::vector<fs::path> missing;
+    for (fs::path path = folder; !Exists(path); path = path.parent_path()) {
+        missing.push_back(path);
+        if (path == path.parent_path()) break;
+    }
+    for (auto path = missing.rbegin(); path != missing.rend(); ++path) {
+        if (mkdir(path->c_str(), 0700) == 0 || errno == EEXIST) continue;
+        std::fprintf(stderr, "Cadexa cannot make the folder of its settings file %s: %s\n",
+                     locations.settingsFile.c_str(), std::strerror(errno));
+        return false;
+    }
+    std::error_code error;
+    if (fs::is_directory(folder, error)) return true;
+    std::fprintf(stderr, "Cadexa cannot keep its settings file %s: %s is not a folder\n",
+                 locations.settingsFile.c_str(), folder.c_str());
+    return false;
+}
+
+} // namespace cadexa

@@ -1,0 +1,75 @@
+#include "cadexa/command_line.h"
+
+#include <gtest/gtest.h>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace cadexa {
+namespace {
+
+struct ArgumentsCase {
+    std::vector<std::string> arguments;
+    CommandAction action;
+    std::string refused;
+};
+
+void PrintTo(const ArgumentsCase& c, std::ostream* os) {
+    for (const std::string& argument : c.arguments)
+        *os << "'" << argument << "' ";
+}
+
+class ParseArguments : public testing::TestWithParam<ArgumentsCase> {};
+
+TEST_P(ParseArguments, PlaysHelpsPrintsTheVersionOrRefusesTheArgument) {
+    const Command command = ParseCommandLine(GetParam().arguments);
+    EXPECT_EQ(command.action, GetParam().action);
+    EXPECT_EQ(command.refused, GetParam().refused);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ParseArguments,
+    testing::Values(ArgumentsCase{{}, CommandAction::Play, ""},
+                    ArgumentsCase{{"--help"}, CommandAction::Help, ""},
+                    ArgumentsCase{{"--version"}, CommandAction::Version, ""},
+                    ArgumentsCase{{"-h"}, CommandAction::Refuse, "-h"},
+                    ArgumentsCase{{"--HELP"}, CommandAction::Refuse, "--HELP"},
+                    ArgumentsCase{{""}, CommandAction::Refuse, ""},
+                    ArgumentsCase{{"settings.ini"}, CommandAction::Refuse, "settings.ini"},
+                    ArgumentsCase{{"--help", "--version"}, CommandAction::Refuse, "--version"},
+                    ArgumentsCase{{"--version", "extra"}, CommandAction::Refuse, "extra"},
+                    ArgumentsCase{{"bad", "--help"}, CommandAction::Refuse, "bad"}));
+
+TEST(CommandLineTexts, TheVersionIsTheProjectsOwn) {
+    EXPECT_EQ(VersionText(), std::string("cadexa ") + CADEXA_PROJECT_VERSION + "\n");
+}
+
+TEST(CommandLineTexts, TheRefusalIsOneLineNamingTheArgument) {
+    const std::string text = RefusalText({CommandAction::Refuse, "--frobnicate"});
+    EXPECT_NE(text.find("'--frobnicate'"), std::string::npos) << text;
+    EXPECT_EQ(text.find('\n'), std::string::npos) << text;
+}
+
+TEST(CommandLineTexts, HelpNamesTheSettingsFileAndTheSoundFoldersInLookupOrder) {
+    const FileLocations locations{false,
+                                  "/home/ada/.config/cadexa/settings.ini",
+                                  {"/home/ada/.config/cadexa/Sound",
+                                   "/home/ada/.local/share/cadexa/Sound",
+                                   "/usr/share/cadexa/Sound"}};
+    const std::string help = HelpText(locations);
+
+    EXPECT_NE(help.find("--help"), std::string::npos);
+    EXPECT_NE(help.find("--version"), std::string::npos);
+    EXPECT_NE(help.find("per user"), std::string::npos) << help;
+    size_t previous = help.find("/home/ada/.config/cadexa/settings.ini");
+    ASSERT_NE(previous, std::string::npos) << help;
+    for (const auto& folder : locations.soundFolders) {
+        const size_t at = help.find(folder.string() + "\n");
+        ASSERT_NE(at, std::string::npos) << folder;
+        EXPECT_GT(at, previous) << folder << " is out of order";
+        previous = at;
+    }
+}
+
+} // namespace
+} // namespace cadexa
