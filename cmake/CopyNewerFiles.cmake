@@ -5,10 +5,9 @@
 file(MAKE_DIRECTORY ${DESTINATION})
 file(GLOB names LIST_DIRECTORIES false RELATIVE ${SOURCE} ${SOURCE}/*)
 foreach(name IN LISTS names)
-    set(from ${SOURCE}/${name})
-    set(to ${DESTINATION}/${name})
-    # IS_NEWER_THAN holds for equal times too; asked both ways, it tells strictly newer.
-    if(NOT EXISTS ${to} OR (${from} IS_NEWER_THAN ${to} AND NOT ${to} IS_NEWER_THAN ${from}))
-        file(COPY ${from} DESTINATION ${DESTINATION})
+    # IS_NEWER_THAN holds for a missing copy and for equal times too; file(COPY) then skips a
+    # copy whose time equals the source's.
+    if(${SOURCE}/${name} IS_NEWER_THAN ${DESTINATION}/${name})
+        file(COPY ${SOURCE}/${name} DESTINATION ${DESTINATION})
     endif()
 endforeach()
