@@ -2,7 +2,9 @@
 #include "platform/audio.h"
 #include "platform/files.h"
 
+#include <SDL.h>
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <vorbis/vorbisfile.h>
 
@@ -67,29 +69,48 @@ bool IsCompleteOggStream(const Bytes& bytes) {
     return position > 0 && (lastFlags & endOfStream) != 0;
 }
 
-// Stereo frames at one source rate, converted to AUDIO_RATE by linear interpolation.
-void AppendResampled(const std::vector<int16_t>& stereo, long rate, std::vector<int16_t>& out) {
-    if (rate == AUDIO_RATE) {
+// Stereo frames at one source rate, converted to AUDIO_RATE by SDL's resampler. False when SDL
+// cannot convert them.
+bool AppendResampled(const std::vector<int16_t>& stereo, long rate, std::vector<int16_t>& out) {
+    if (rate == AUDIO_RATE || stereo.empty()) {
         out.insert(out.end(), stereo.begin(), stereo.end());
-        return;
+        return true;
     }
-    uint64_t frames = stereo.size() / 2;
-    if (frames == 0) return;
-    uint64_t sourceRate = static_cast<uint64_t>(rate);
-    uint64_t outFrames = (frames * AUDIO_RATE + sourceRate / 2) / sourceRate;
-    out.reserve(out.size() + outFrames * 2);
-    for (uint64_t i = 0; i < outFrames; ++i) {
-        uint64_t exact = i * sourceRate; // source position times AUDIO_RATE
-        uint64_t index = std::min(exact / AUDIO_RATE, frames - 1);
-        uint64_t next = std::min(index + 1, frames - 1);
-        int64_t fraction = static_cast<int64_t>(exact % AUDIO_RATE);
-        for (uint64_t c = 0; c < 2; ++c) {
-            int64_t a = stereo[index * 2 + c];
-            int64_t b = stereo[next * 2 + c];
-            out.push_back(
-                static_cast<int16_t>((a * (AUDIO_RATE - fraction) + b * fraction) / AUDIO_RATE));
+    const uint64_t sourceRate = static_cast<uint64_t>(rate);
+    const uint64_t frames = stereo.size() / AUDIO_CHANNELS;
+    const uint64_t wanted = (frames * AUDIO_RATE + sourceRate / 2) / sourceRate;
+    // SDL counts bytes in an int.
+    if (stereo.size() > INT_MAX / 4 || wanted * AUDIO_CHANNELS > INT_MAX / 4) return false;
+    SDL_AudioStream* stream =
+        SDL_NewAudioStream(AUDIO_S16SYS, AUDIO_CHANNELS, static_cast<int>(rate), AUDIO_S16SYS,
+                           AUDIO_CHANNELS, AUDIO_RATE);
+    if (!stream) return false;
+    // The stream holds the end of its input back for its filter, even through a flush; silence
+    // pushed after the sound brings that end out. One push of a tenth of a second (at least
+    // 1024 frames) is more than it holds at any rate the loader accepts.
+    const std::vector<int16_t> silence(
+        std::max<size_t>(static_cast<size_t>(rate) / 10, 1024) * AUDIO_CHANNELS, 0);
+    const size_t start = out.size();
+    bool converted =
+        SDL_AudioStreamPut(stream, stereo.data(), static_cast<int>(stereo.size() * 2)) == 0;
+    int silencesPushed = 0;
+    while (converted && out.size() - start < wanted * AUDIO_CHANNELS) {
+        const int available = SDL_AudioStreamAvailable(stream);
+        if (available <= 0) {
+            converted = ++silencesPushed <= 4 &&
+                        SDL_AudioStreamPut(stream, silence.data(),
+                                           static_cast<int>(silence.size() * 2)) == 0;
+            continue;
         }
+        const size_t done = out.size();
+        out.resize(done + static_cast<size_t>(available) / 2);
+        const int got = SDL_AudioStreamGet(stream, out.data() + done, available);
+        converted = got > 0;
+        out.resize(done + (converted ? static_cast<size_t>(got) / 2 : 0));
     }
+    SDL_FreeAudioStream(stream);
+    out.resize(converted ? start + wanted * AUDIO_CHANNELS : start);
+    return converted;
 }
 
 // Decodes every logical stream in turn; nullopt on any decoding error.
@@ -108,7 +129,7 @@ std::optional<std::vector<int16_t>> Decode(OggVorbis_File& file) {
             return std::nullopt;
         }
         if (info->rate != runRate) {
-            AppendResampled(run, runRate, out);
+            if (!AppendResampled(run, runRate, out)) return std::nullopt;
             run.clear();
             runRate = info->rate;
         }
@@ -125,7 +146,7 @@ std::optional<std::vector<int16_t>> Decode(OggVorbis_File& file) {
             run.push_back(other);
         }
     }
-    AppendResampled(run, runRate, out);
+    if (!AppendResampled(run, runRate, out)) return std::nullopt;
     return out;
 }
 

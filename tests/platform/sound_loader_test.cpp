@@ -50,8 +50,10 @@ TEST_P(ToneTest, DecodesToAStereoToneOfTheSameLengthAndPitchAt44100) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, ToneTest,
-                         testing::Values(ToneCase{"tone-mono-22050.ogg"},
+                         testing::Values(ToneCase{"tone-mono-8000.ogg"},
+                                         ToneCase{"tone-mono-22050.ogg"},
                                          ToneCase{"tone-mono-48000.ogg"},
+                                         ToneCase{"tone-mono-96000.ogg"},
                                          ToneCase{"tone-left-44100.ogg"}));
 
 TEST(LoadSound, DuplicatesMonoIntoBothChannels) {

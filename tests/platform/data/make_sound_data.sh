@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Writes the small sound files the audio tests decode: 0.1 s sine tones at three rates and
+# Writes the small sound files the audio tests decode: 0.1 s sine tones at five rates and two
 # channel layouts, a copy cut in half, WAV data under an Ogg name and an empty file.
 # Needs sox and oggenc (vorbis-tools). -R and fixed serials make a re-run byte-identical.
 set -euo pipefail
@@ -12,6 +12,11 @@ sox -R -n -r 22050 -c 1 -b 16 "$work/m22.wav" synth 0.1 sine 440 gain -6
 oggenc --quiet -q 0 --serial 1 -o tone-mono-22050.ogg "$work/m22.wav"
 sox -R -n -r 48000 -c 1 -b 16 "$work/m48.wav" synth 0.1 sine 440 gain -6
 oggenc --quiet -q 0 --serial 2 -o tone-mono-48000.ogg "$work/m48.wav"
+# A low and a high rate: the resampler holds back the largest part of the tone at these.
+sox -R -n -r 8000 -c 1 -b 16 "$work/m8.wav" synth 0.1 sine 440 gain -6
+oggenc --quiet -q 0 --serial 4 -o tone-mono-8000.ogg "$work/m8.wav"
+sox -R -n -r 96000 -c 1 -b 16 "$work/m96.wav" synth 0.1 sine 440 gain -6
+oggenc --quiet -q 0 --serial 5 -o tone-mono-96000.ogg "$work/m96.wav"
 # The tone on the left, silence on the right.
 sox -R -n -r 44100 -c 1 -b 16 "$work/left.wav" synth 0.1 sine 440 gain -6
 sox -R -n -r 44100 -c 1 -b 16 "$work/right.wav" trim 0 0.1
