@@ -117,11 +117,11 @@ TEST_P(DigitSound, DecodesToAShortAudibleWord) {
         peak = std::max(peak, std::abs(static_cast<int>(sample)));
     EXPECT_GT(peak, 8000) << "too quiet to be heard over the game";
     const double seconds = static_cast<double>(sound->Frames()) / AUDIO_RATE;
-    // No spoken word is shorter. The files are at 22050 Hz, so a loader that skipped
-    // resampling to the mixer's rate would halve the length and fail here.
+    // No spoken word is shorter.
     EXPECT_GT(seconds, 0.15);
-    // A longer sound would still be talking when the preview presses the next key.
-    EXPECT_LT(seconds, 1.5);
+    // At the default pace the preview presses the next key from 180 ms after this one on: a
+    // longer word would lose more than its fading end.
+    EXPECT_LT(seconds, 0.25);
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, DigitSound,

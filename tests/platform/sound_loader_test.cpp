@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace platform {
 namespace {
@@ -35,6 +36,10 @@ int Peak(const Sound& sound, int channel) {
 struct ToneCase {
     const char* file;
 };
+
+void PrintTo(const ToneCase& tone, std::ostream* out) {
+    *out << tone.file;
+}
 
 class ToneTest : public testing::TestWithParam<ToneCase> {};
 
