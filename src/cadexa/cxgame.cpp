@@ -5,6 +5,7 @@
 #include "platform/draw.h"
 #include "platform/input.h"
 #include "platform/text.h"
+#include "platform/wrapping_int.h"
 
 #include <algorithm>
 
@@ -71,9 +72,8 @@ cxGame::cxGame()
 int32_t cxGame::Init(const platform::Text& memstring, int32_t start) {
     TMemoryGame::Init(memstring, start);
     _previewto = start;
-    // Due on the first frame whatever the clock reads: a fixed 0 would lie in the future for
-    // half of the wrapping clock's range.
-    _previewtime = platform::TimeAdd(platform::Millisecs(), -1);
+    // No wait: the first key is due on the first frame.
+    _previewtime = platform::Deadline();
     w = TruncToInt(platform::GraphicsWidth() * KEYPAD_SHARE);
     h = platform::GraphicsHeight();
 
@@ -104,7 +104,7 @@ int32_t cxGame::Init(const platform::Text& memstring, int32_t start) {
 void cxGame::RestartPreview() {
     _previewto = _lastindex;
     _previewindex = 0;
-    _previewtime = platform::TimeAdd(platform::Millisecs(), PAUSE_AFTER_LEVEL_MS);
+    _previewtime = platform::Deadline(platform::Millisecs(), PAUSE_AFTER_LEVEL_MS);
 }
 
 int32_t cxGame::NextLevel() {
@@ -114,13 +114,13 @@ int32_t cxGame::NextLevel() {
 
 int32_t cxGame::Fail() {
     RestartPreview();
-    _fails = AddWrapped(_fails, 1);
+    _fails = platform::WrappingAdd(_fails, 1);
     return 0;
 }
 
 int32_t cxGame::Run() {
-    if (platform::KeyDown(platform::KEY_RIGHT)) SetX(AddWrapped(x, 1));
-    if (platform::KeyDown(platform::KEY_LEFT)) SetX(AddWrapped(x, -1));
+    if (platform::KeyDown(platform::KEY_RIGHT)) SetX(platform::WrappingAdd(x, 1));
+    if (platform::KeyDown(platform::KEY_LEFT)) SetX(platform::WrappingAdd(x, -1));
     gui::cxGadget::UpdateAll();
     PreviewStep();
     Render();
@@ -128,7 +128,7 @@ int32_t cxGame::Run() {
 }
 
 int32_t cxGame::PreviewStep() {
-    if (_previewto < 0 || !platform::TimeReached(platform::Millisecs(), _previewtime) ||
+    if (_previewto < 0 || !_previewtime.Passed(platform::Millisecs()) ||
         static_cast<uint64_t>(_previewindex) >= _memstring.size())
         return 0;
     const int32_t i = _previewindex;
@@ -139,7 +139,7 @@ int32_t cxGame::PreviewStep() {
     if (_previewto > 0) {
         const double n = _previewto;
         const double wait = 200.0 * (1.0 - (n - i) / n) + 150.0 * _speedmulti;
-        _previewtime = platform::TimeAdd(platform::Millisecs(), TruncToInt(wait));
+        _previewtime = platform::Deadline(platform::Millisecs(), TruncToInt(wait));
     }
     _previewindex = i + 1;
     if (_previewindex >= _previewto) _previewto = -1;
@@ -175,7 +175,9 @@ int32_t cxGame::SetSpeedMulti(float multiplier) {
 }
 
 int32_t cxGame::SetX(int32_t offset) {
-    numpad->SetPosition(AddWrapped(numpad->GetX(), SubtractWrapped(offset, x)), numpad->GetY());
+    numpad->SetPosition(
+        platform::WrappingAdd(numpad->GetX(), platform::WrappingSubtract(offset, x)),
+        numpad->GetY());
     _volumeslider->SetPosition(SliderLeft(w, VOLUME_SLIDER_AT, offset), SliderTop(h));
     _speedslider->SetPosition(SliderLeft(w, SPEED_SLIDER_AT, offset), SliderTop(h));
     x = offset;

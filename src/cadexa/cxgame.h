@@ -12,6 +12,7 @@
 #include "cadexa/settings.h"
 #include "gui/slider.h"
 #include "platform/audio.h"
+#include "platform/deadline.h"
 #include "platform/font.h"
 #include "platform/image.h"
 
@@ -60,10 +61,10 @@ class cxGame : public TMemoryGame, public std::enable_shared_from_this<cxGame> {
     std::string _soundfolder = "Sound"; // the digit sounds Init loads; start-up sets it first
     std::shared_ptr<platform::Channel> _channel;
     float _volume = 1.0f;
-    int32_t _previewindex = 0; // the next sequence position the preview presses
-    int32_t _previewto = 3;    // keys in the running preview; -1 on the player's turn
-    int32_t _previewtime = 0;  // the next preview key is due once the clock is past this
-    int32_t _currentlevel = 0; // the furthest position any preview has pressed
+    int32_t _previewindex = 0;       // the next sequence position the preview presses
+    int32_t _previewto = 3;          // keys in the running preview; -1 on the player's turn
+    platform::Deadline _previewtime; // the next preview key is due once this has passed
+    int32_t _currentlevel = 0;       // the furthest position any preview has pressed
     int32_t _fails = 0;
     float _speedmulti = 1.0f; // 0 fastest, 3 slowest
     std::shared_ptr<platform::ImageFont> _bigfont;

@@ -1,5 +1,7 @@
 #include "cadexa/memorygame.h"
 
+#include "platform/wrapping_int.h"
+
 namespace cadexa {
 
 int32_t TMemoryGame::Init(const platform::Text& memstring, int32_t lastindex) {
@@ -16,7 +18,7 @@ int32_t TMemoryGame::NextChar(int32_t c) {
         _index = 0;
         Fail();
     } else if (static_cast<int64_t>(_index) + 1 == _lastindex) {
-        _lastindex = static_cast<int32_t>(static_cast<uint32_t>(_lastindex) + 1u);
+        _lastindex = platform::WrappingAdd(_lastindex, 1);
         _index = 0;
         NextLevel();
     } else {
@@ -35,7 +37,7 @@ int32_t TMemoryGame::Fail() {
 
 int32_t TMemoryGame::NextIndex() {
     // Wraps rather than overflows; a negative _index then reads as wrong in NextChar.
-    _index = static_cast<int32_t>(static_cast<uint32_t>(_index) + 1u);
+    _index = platform::WrappingAdd(_index, 1);
     return 0;
 }
 

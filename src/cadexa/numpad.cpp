@@ -2,6 +2,7 @@
 
 #include "platform/input.h"
 #include "platform/text.h"
+#include "platform/wrapping_int.h"
 
 namespace cadexa {
 namespace {
@@ -16,8 +17,7 @@ int32_t Trunc(float value) {
 
 // A key's place after a move of the whole keypad; wraps rather than overflows far from home.
 int32_t Shifted(int32_t value, int32_t from, int32_t to) {
-    return static_cast<int32_t>(static_cast<uint32_t>(value) + static_cast<uint32_t>(to) -
-                                static_cast<uint32_t>(from));
+    return platform::WrappingAdd(value, platform::WrappingSubtract(to, from));
 }
 
 int32_t KeyIndexOfCode(int32_t code) {

@@ -1,5 +1,7 @@
 #include "cadexa/settings.h"
 
+#include "platform/wrapping_int.h"
+
 namespace cadexa {
 
 Text IniLoadDef(TTarnIni& ini, const Text& section, const Text& key, const Text& def) {
@@ -29,9 +31,8 @@ GameSettings ConvertSettings(const SettingTexts& texts) {
     settings.start = platform::TextToInt(texts.start);
     settings.width = platform::TextToInt(texts.width);
     settings.height = platform::TextToInt(texts.height);
-    // Multiplied through uint32_t: a huge Fullscreen value wraps instead of overflowing.
-    settings.colourDepth =
-        static_cast<int32_t>(static_cast<uint32_t>(platform::TextToInt(texts.fullscreen)) * 32u);
+    // A huge Fullscreen value wraps instead of overflowing.
+    settings.colourDepth = platform::WrappingMultiply(platform::TextToInt(texts.fullscreen), 32);
     settings.x = platform::TextToInt(texts.x);
     // Single-precision divisors, as the game's pace and volume were tuned with them.
     settings.volume = static_cast<float>(platform::TextToInt(texts.soundVolume)) / 100.0f;

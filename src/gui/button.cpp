@@ -23,7 +23,7 @@ int32_t cxButton::Render() {
     _backcol->Set();
     if (GetMouseIn() == 1) _backcol->Lighter(20)->Set();
     if (GetMouseDown() == 1) _backcol->Lighter(40)->Set();
-    if (platform::TimeReached(flashtime, platform::Millisecs())) _flashcol->Set();
+    if (flashtime.Pending(platform::Millisecs())) _flashcol->Set();
 
     platform::SetBlend(platform::BlendMode::Alpha);
     // The block is opaque whatever alpha the colours carried.
@@ -69,7 +69,7 @@ int32_t cxButton::SetFont(std::shared_ptr<platform::ImageFont> font) {
 }
 
 int32_t cxButton::Flash() {
-    flashtime = platform::TimeAdd(platform::Millisecs(), FLASH_MS);
+    flashtime = platform::Deadline(platform::Millisecs(), FLASH_MS);
     return 0;
 }
 

@@ -6,6 +6,7 @@
 // and leaves it so, which the drawing after it relies on. No keyboard focus, no disabled state.
 #include "aurel/colour.h"
 #include "gui/rectgadget.h"
+#include "platform/deadline.h"
 #include "platform/font.h"
 #include "platform/text.h"
 
@@ -32,8 +33,8 @@ class cxButton : public cxRectGadget {
     virtual int32_t SetText(const platform::Text& text);
     virtual platform::Text GetText() const;
 
-    // The flash shows while the millisecond clock is below this reading.
-    int32_t flashtime = 0;
+    // The flash shows while this is pending; none for a button that is not flashing.
+    platform::Deadline flashtime;
 
   protected:
     platform::Text _text = u"button";

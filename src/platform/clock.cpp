@@ -1,5 +1,7 @@
 #include "platform/clock.h"
 
+#include "platform/wrapping_int.h"
+
 #include <chrono>
 
 namespace platform {
@@ -35,15 +37,7 @@ void SetClock(Clock* clock) {
 }
 
 void ManualClock::Advance(int32_t ms) {
-    now_ = TimeAdd(now_, ms);
-}
-
-int32_t TimeAdd(int32_t t, int32_t ms) {
-    return static_cast<int32_t>(static_cast<uint32_t>(t) + static_cast<uint32_t>(ms));
-}
-
-bool TimeReached(int32_t now, int32_t deadline) {
-    return static_cast<int32_t>(static_cast<uint32_t>(now) - static_cast<uint32_t>(deadline)) > 0;
+    now_ = WrappingAdd(now_, ms);
 }
 
 } // namespace platform

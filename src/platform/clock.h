@@ -1,7 +1,7 @@
 #pragma once
 // The 32-bit millisecond clock. The game and the toolkit read time only through Millisecs(),
-// so a test can install a ManualClock and step time exactly. Readings wrap at 2^32; compare
-// them with TimeReached, never with a plain `<`.
+// so a test can install a ManualClock and step time exactly. Readings wrap at 2^32; wait on
+// them with a Deadline (deadline.h), never with a plain `<`.
 #include <cstdint>
 
 namespace platform {
@@ -28,12 +28,5 @@ class ManualClock : public Clock {
   private:
     int32_t now_;
 };
-
-// t + ms, wrapping at 32 bits without signed overflow.
-int32_t TimeAdd(int32_t t, int32_t ms);
-
-// True when `now` is strictly later than `deadline`, judged by the signed difference so that
-// a deadline set just before the clock wraps is still reached just after it.
-bool TimeReached(int32_t now, int32_t deadline);
 
 } // namespace platform

@@ -1,6 +1,6 @@
 #include "platform/frame_pacing.h"
 
-#include "platform/clock.h"
+#include "platform/wrapping_int.h"
 
 namespace platform {
 
@@ -14,15 +14,16 @@ void FramePacer::Start(int32_t now, int rate) {
 
 int32_t FramePacer::NextSleep(int32_t now) {
     if (rate_ == 0) return 0;
-    target_ = TimeAdd(target_, step_);
+    target_ = WrappingAdd(target_, step_);
     remainder_ += remainderPerFrame_;
     if (remainder_ >= rate_) {
         remainder_ -= rate_;
-        target_ = TimeAdd(target_, 1);
+        target_ = WrappingAdd(target_, 1);
     }
-    int32_t ahead =
-        static_cast<int32_t>(static_cast<uint32_t>(target_) - static_cast<uint32_t>(now));
-    if (ahead > 0) return ahead;
+    // A target further ahead than one frame is not the schedule but a clock that ran on past
+    // half a wrap while the program stood still; it is started afresh like a late frame.
+    const int32_t ahead = WrappingSubtract(target_, now);
+    if (ahead > 0 && ahead <= step_ + 1) return ahead;
     target_ = now;
     return 0;
 }

@@ -229,14 +229,32 @@ TEST_F(Preview, aTargetOfZeroNeverReadsBeyondTheSequence) {
     EXPECT_EQ(KeysOf(RunPreview()), Keys{3});
 }
 
+// A machine that sleeps in the middle of a preview wakes to a clock that has run on by any
+// amount; the waiting key must come on the first frame after, never half a wrap later.
+class PreviewAfterASleep : public GameScreen, public testing::WithParamInterface<int64_t> {};
+
+TEST_P(PreviewAfterASleep, pressesTheNextKeyOnTheFirstFrame) {
+    Start(cxGame::piString, 3, DEFAULT_PACE);
+    Frame();
+    ASSERT_EQ(Spoken(), Keys{3});
+    Clock().Set(static_cast<int32_t>(static_cast<uint32_t>(Now() + GetParam())));
+    Frame();
+    EXPECT_EQ(Spoken(), Keys{POINT});
+}
+
+INSTANTIATE_TEST_SUITE_P(Gaps, PreviewAfterASleep,
+                         testing::Values(int64_t{1} << 30, (int64_t{1} << 31) - 1,
+                                         (int64_t{1} << 31) + 5, int64_t{3} << 30,
+                                         (int64_t{1} << 32) - 200));
+
 TEST_F(Preview, eachPressedKeyFlashesForItsOwn300Ms) {
     Start(cxGame::piString, 3, DEFAULT_PACE);
     const int32_t first = Now();
     Frame();
-    EXPECT_EQ(game->numpad->buttons[3]->flashtime, first + 300);
+    EXPECT_EQ(game->numpad->buttons[3]->flashtime.At(), first + 300);
     RunPreview();
-    EXPECT_EQ(game->numpad->buttons[POINT]->flashtime, first + 181 + 300);
-    EXPECT_EQ(game->numpad->buttons[1]->flashtime, first + 428 + 300);
+    EXPECT_EQ(game->numpad->buttons[POINT]->flashtime.At(), first + 181 + 300);
+    EXPECT_EQ(game->numpad->buttons[1]->flashtime.At(), first + 428 + 300);
 }
 
 } // namespace

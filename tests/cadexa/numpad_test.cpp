@@ -31,8 +31,7 @@ class Numpad : public testing_support::GadgetScreen {
     std::vector<int32_t> Flashing() const {
         std::vector<int32_t> keys;
         for (int32_t i = 0; i < 11; ++i)
-            if (platform::TimeReached(pad->buttons[i]->flashtime, platform::Millisecs()))
-                keys.push_back(i);
+            if (pad->buttons[i]->flashtime.Pending(platform::Millisecs())) keys.push_back(i);
         return keys;
     }
 
@@ -208,7 +207,7 @@ TEST_P(NumpadCodePress, PressWithoutAnEventStandsInAnActionFromTheKeypad) {
     EXPECT_EQ(e.extra, nullptr);
     EXPECT_EQ(e.parent->data, static_cast<float>(index));
     EXPECT_EQ(Flashing(), (std::vector<int32_t>{index}));
-    EXPECT_EQ(pad->buttons[index]->flashtime, 1300);
+    EXPECT_EQ(pad->buttons[index]->flashtime.At(), 1300);
 }
 
 // Here `code` is the index handed to PressButton.

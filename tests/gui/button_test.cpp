@@ -153,6 +153,38 @@ TEST_F(Button, FlashStartedJustBeforeTheClockWrapsStillEnds) {
     EXPECT_FALSE(ShowsRed(*button));
 }
 
+// The clock is 32 bits wide and wraps every 49.7 days; a key that is not flashing must stay
+// unlit through any number of wraps, whether it never flashed or flashed long ago.
+TEST_F(Button, AKeyThatIsNotFlashingStaysUnlitAsTheClockRunsOnAndWraps) {
+    const int32_t start = screen.clock.Millisecs();
+    auto never = cxGadget::New<cxButton>();
+    auto flashed = cxGadget::New<cxButton>();
+    flashed->Flash();
+    ASSERT_TRUE(ShowsRed(*flashed));
+    screen.clock.Advance(301);
+    ASSERT_FALSE(ShowsRed(*flashed));
+
+    const int64_t HALF = int64_t{1} << 31;
+    const int64_t WRAP = int64_t{1} << 32;
+    for (const int64_t later : {HALF - start - 1, HALF - start, HALF, HALF + 301, HALF + 500,
+                                WRAP - 1000, WRAP - 1, WRAP, WRAP + 150, 3 * WRAP + 10}) {
+        screen.clock.Set(static_cast<int32_t>(static_cast<uint32_t>(start + later)));
+        EXPECT_FALSE(ShowsRed(*never)) << "never flashed, " << later << " ms on";
+        EXPECT_FALSE(ShowsRed(*flashed)) << "flashed, " << later << " ms on";
+    }
+}
+
+// A frame that comes long after the last one (a machine woken from sleep) still ends the flash.
+TEST_F(Button, AFlashEndsEvenWhenTheNextFrameComesMoreThanHalfAWrapLater) {
+    auto button = cxGadget::New<cxButton>();
+    button->Flash();
+    screen.clock.Advance(100);
+    ASSERT_TRUE(ShowsRed(*button));
+    screen.clock.Advance(INT32_MAX);
+    screen.clock.Advance(500);
+    EXPECT_FALSE(ShowsRed(*button));
+}
+
 TEST_F(Button, MouseDownRaisesTheActionRightAfterTheMouseDownEventAndUpOnlyReportsUp) {
     auto button = cxGadget::New<cxButton>();
     button->SetPosition(100, 100);
@@ -173,7 +205,7 @@ TEST_F(Button, MouseDownRaisesTheActionRightAfterTheMouseDownEventAndUpOnlyRepor
     EXPECT_EQ(action.x, 110);
     EXPECT_EQ(action.y, 120);
     EXPECT_EQ(action.extra, extra);
-    EXPECT_EQ(button->flashtime, 0) << "a click does not flash";
+    EXPECT_FALSE(button->flashtime.IsSet()) << "a click does not flash";
 }
 
 TEST_F(Button, BlockIsClippedInWindowPixelsWhateverTheOriginAndRestoresTheAlpha) {

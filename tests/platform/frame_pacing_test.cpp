@@ -70,6 +70,23 @@ TEST(FramePacer, AClockThatWrapsMidRunKeepsThePace) {
     }
 }
 
+// After a pause of any length (a stopped process, a machine asleep) the schedule starts again
+// from the present: the flip never sleeps for more than a frame.
+TEST(FramePacer, AFrameLongAfterTheLastOneNeverSleepsLongerThanAFrame) {
+    const int64_t HALF = int64_t{1} << 31;
+    for (const int64_t pause :
+         {int64_t{1000}, HALF - 1, HALF + 1, HALF + 100, 3 * HALF / 2, 2 * HALF - 20}) {
+        FramePacer pacer;
+        pacer.Start(0, 60);
+        ASSERT_EQ(pacer.NextSleep(0), 16);
+        const int32_t woke = static_cast<int32_t>(static_cast<uint32_t>(16 + pause));
+        const int32_t sleep = pacer.NextSleep(woke);
+        EXPECT_EQ(sleep, 0) << "after a pause of " << pause << " ms";
+        const int32_t next = pacer.NextSleep(woke);
+        EXPECT_TRUE(next == 16 || next == 17) << next << " after a pause of " << pause << " ms";
+    }
+}
+
 TEST(FramePacer, OtherRatesCarryTheirOwnRemainder) {
     struct Case {
         int rate;
