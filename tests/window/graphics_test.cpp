@@ -91,19 +91,24 @@ TEST_F(GraphicsWindow, CanBeClosedAndOpenedAgainAndStillDrawsImages) {
 }
 
 TEST_F(GraphicsWindow, FullScreenAtTheDisplaysSizeCentresThePointer) {
+    // Video stays up from here on: quitting it would close the test's only connection to the
+    // display, and a display server that starts afresh when its last client leaves (as Xvfb
+    // does by default) may turn the window's connection away while it resets.
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
     SDL_DisplayMode desktop{};
     ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &desktop), 0) << SDL_GetError();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // Away from the centre, where a display server that has just started puts it.
+    ASSERT_EQ(SDL_WarpMouseGlobal(7, 9), 0) << SDL_GetError();
 
-    ResetInput();
     GraphicsResult result = OpenGraphics(desktop.w, desktop.h, 32, 60, 0);
     ASSERT_TRUE(result.ok) << result.error;
-    // The warp reaches the program as a pointer move from the window system.
-    for (int tries = 0; tries < 200 && MouseX() != desktop.w / 2; ++tries)
-        SDL_Delay(10);
-    EXPECT_EQ(MouseX(), desktop.w / 2);
-    EXPECT_EQ(MouseY(), desktop.h / 2);
+    // Asked of the display server, which has made the move before it answers: no waiting for
+    // the move to come back as an event.
+    int x = -1, y = -1;
+    SDL_GetGlobalMouseState(&x, &y);
+    EXPECT_EQ(x, desktop.w / 2);
+    EXPECT_EQ(y, desktop.h / 2);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 } // namespace
