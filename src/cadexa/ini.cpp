@@ -1,32 +1,92 @@
 #include "cadexa/ini.h"
 
-#include "platform/files.h"
-
 #include <algorithm>
-#include <string>
+#include <string_view>
+#include <type_traits>
+#include <unordered_map>
 
 namespace cadexa {
 namespace {
 
-constexpr char16_t QUOTE = u'"';
+constexpr std::string_view BYTE_ORDER_MARK = "\xef\xbb\xbf";
 
-bool IsBlank(char16_t c) {
-    return c <= 32;
+// A part of a text, by index.
+struct Range {
+    size_t begin = 0;
+    size_t end = 0;
+};
+
+// Codes 32 and below, compared as unsigned, so that bytes above 127 are no blanks.
+template <class Char> bool IsBlank(Char c) {
+    return static_cast<std::make_unsigned_t<Char>>(c) <= 32;
 }
 
-// Reads one line up to a line feed, a zero byte or the end of the data, dropping every CR.
-// Returns false when the data ran out, so a file that shrank while open cannot loop forever.
-bool ReadLine(platform::ReadStream& stream, Text& line) {
-    for (;;) {
-        const int byte = stream.ReadByte();
-        if (byte < 0) return false;
-        if (byte == 10 || byte == 0) return true;
-        if (byte != 13) line.push_back(static_cast<char16_t>(byte));
+template <class Char> Range Trimmed(std::basic_string_view<Char> text, Range range) {
+    while (range.begin < range.end && IsBlank(text[range.begin]))
+        ++range.begin;
+    while (range.end > range.begin && IsBlank(text[range.end - 1]))
+        --range.end;
+    return range;
+}
+
+template <class Char>
+std::basic_string_view<Char> Part(std::basic_string_view<Char> text, Range r) {
+    return text.substr(r.begin, r.end - r.begin);
+}
+
+// The fields of SmartSplit one at a time, untrimmed. A field is a run of the text: it ends at a
+// separator outside quotes, which is not part of it, or at the text's last character. What an
+// unclosed quote leaves at the end is no field.
+template <class Char> class FieldScanner {
+  public:
+    FieldScanner(std::basic_string_view<Char> text, std::basic_string_view<Char> separator,
+                 Char quote)
+        : text_(text), separator_(separator), quote_(quote) {}
+
+    // The next field, or nullopt when there is none.
+    std::optional<Range> Next() {
+        for (; position_ < text_.size(); ++position_) {
+            const Char c = text_[position_];
+            // Field n ends at the n-th separator character; the last one serves every later field.
+            const bool isSeparator =
+                !separator_.empty() && c == separator_[std::min(fields_, separator_.size() - 1)];
+            if (c == quote_) inQuote_ = !inQuote_;
+            if ((isSeparator || position_ + 1 == text_.size()) && !inQuote_) {
+                const Range field{start_, isSeparator ? position_ : position_ + 1};
+                start_ = ++position_;
+                ++fields_;
+                return field;
+            }
+        }
+        return std::nullopt;
     }
+
+  private:
+    std::basic_string_view<Char> text_;
+    std::basic_string_view<Char> separator_;
+    Char quote_;
+    size_t position_ = 0;
+    size_t start_ = 0;
+    size_t fields_ = 0;
+    bool inQuote_ = false;
+};
+
+// cleanVal on any kind of text: the trimmed part before the first unquoted ';' (empty for a
+// blank line), or nullopt when a quote that opens before it is never closed.
+template <class Char> std::optional<Range> Cleaned(std::basic_string_view<Char> line) {
+    const Range trimmed = Trimmed(line, Range{0, line.size()});
+    if (trimmed.begin == trimmed.end) return trimmed;
+    static constexpr Char SEMICOLON[] = {';'};
+    FieldScanner<Char> scanner(Part(line, trimmed), std::basic_string_view<Char>(SEMICOLON, 1),
+                               Char{'"'});
+    const std::optional<Range> first = scanner.Next();
+    if (!first) return std::nullopt;
+    const Range inLine{trimmed.begin + first->begin, trimmed.begin + first->end};
+    return Trimmed(line, inLine);
 }
 
-bool IsHeader(const Text& clean) {
-    return clean.size() >= 2 && clean.front() == u'[' && clean.back() == u']';
+template <class Char> bool IsHeader(std::basic_string_view<Char> clean) {
+    return clean.size() >= 2 && clean.front() == Char{'['} && clean.back() == Char{']'};
 }
 
 // The first section of that name, exactly compared; later ones of the same name are shadowed.
@@ -35,12 +95,27 @@ template <typename Sections> auto FindFirst(Sections& sections, const Text& name
                         [&](const SectionPtr& s) { return s->Name == name; });
 }
 
+// The section's file text, handed piece by piece to `put`.
+template <class Put> void PutSectionText(const TIniSection& section, Put put) {
+    put(u"[");
+    put(section.Name);
+    put(u"]\r\n");
+    for (const auto& [key, value] : section.Values) {
+        put(key);
+        put(u"=");
+        put(value);
+        if (!key.empty() && key.front() == u'[' && !value.empty() && value.back() == u']')
+            put(u"=");
+        put(u"\r\n");
+    }
+    put(u"\r\n");
+}
+
 } // namespace
 
 Text Trim(const Text& text) {
-    const auto first = std::find_if_not(text.begin(), text.end(), IsBlank);
-    const auto last = std::find_if_not(text.rbegin(), text.rend(), IsBlank).base();
-    return first < last ? Text(first, last) : Text();
+    const std::u16string_view view(text);
+    return Text(Part(view, Trimmed(view, Range{0, view.size()})));
 }
 
 std::optional<std::vector<Text>> SplitString(const Text& text, const Text& separator) {
@@ -60,26 +135,17 @@ std::optional<std::vector<Text>> SplitString(const Text& text, const Text& separ
 }
 
 Text cleanVal(const Text& line) {
-    if (line.empty()) return Text();
-    return SmartSplit(Trim(line), u";", QUOTE).front();
+    const std::u16string_view view(line);
+    const std::optional<Range> clean = Cleaned(view);
+    return clean ? Text(Part(view, *clean)) : Text();
 }
 
 std::vector<Text> SmartSplit(const Text& text, const Text& separator, char16_t quote) {
+    const std::u16string_view view(text);
+    FieldScanner<char16_t> scanner(view, separator, quote);
     std::vector<Text> fields;
-    Text buffer;
-    bool inQuote = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i];
-        // Field n ends at the n-th separator character; the last one serves every later field.
-        const bool isSeparator =
-            !separator.empty() && c == separator[std::min(fields.size(), separator.size() - 1)];
-        if (c == quote) inQuote = !inQuote;
-        if (!isSeparator || inQuote) buffer.push_back(c);
-        if ((isSeparator || i + 1 == text.size()) && !inQuote) {
-            fields.push_back(Trim(buffer));
-            buffer.clear();
-        }
-    }
+    while (const std::optional<Range> field = scanner.Next())
+        fields.emplace_back(Part(view, Trimmed(view, *field)));
     if (fields.empty()) fields.emplace_back();
     return fields;
 }
@@ -100,10 +166,9 @@ int32_t TIniSection::DeleteValue(const Text& key) {
 }
 
 Text TIniSection::GetSectionText() const {
-    Text text = u"[" + Name + u"]\r\n";
-    for (const auto& [key, value] : Values)
-        text += key + u"=" + value + u"\r\n";
-    return text + u"\r\n";
+    Text text;
+    PutSectionText(*this, [&](std::u16string_view piece) { text += piece; });
+    return text;
 }
 
 std::shared_ptr<TIniSection> TIniSection::Create(const Text& name) {
@@ -134,39 +199,104 @@ std::shared_ptr<TSectionList> TSectionList::Create() {
 
 int32_t TTarnIni::Load() {
     const std::string path = platform::ToBytes(Filename);
-    if (platform::GetFileType(path) != platform::FileType::File) return 0;
-    const auto stream = platform::OpenRead(path);
-    if (!stream) return 0;
-    Text sectionName;
-    bool more = true;
-    while (more && !stream->Eof()) {
-        Text line;
-        more = ReadLine(*stream, line);
-        const Text clean = cleanVal(line);
-        if (clean.empty()) continue;
-        if (IsHeader(clean)) {
-            sectionName = clean.substr(1, clean.size() - 2);
-            AddSection(sectionName);
-            continue;
-        }
-        // A key with no section to hold it ends the reading; what came before stays.
-        if (sectionName.empty()) break;
-        const auto fields = SmartSplit(clean, u"=", QUOTE);
-        SetSectionValue(sectionName, Trim(fields[0]),
-                        fields.size() >= 2 ? Trim(fields[1]) : Text());
+    platform::RemoveLeftoverTempFiles(path);
+    platform::RemoveLeftoverTempFiles(path + ".bak");
+    platform::FileRead file = platform::ReadWholeFile(path, MAX_FILE_SIZE);
+    if (!file.bytes) {
+        _filestate = file.absent ? FileState::Free : FileState::LeftAlone;
+        if (!file.absent)
+            platform::ReportFileProblem(path, file.problem + "; it is left untouched");
+        return 0;
     }
+    _loss = LoadBytes(*file.bytes);
+    _filestate = _loss.empty() ? FileState::Whole : FileState::Partial;
+    _original = _loss.empty() ? platform::Bytes() : std::move(*file.bytes);
     return 0;
 }
 
+std::string TTarnIni::LoadBytes(std::span<const uint8_t> bytes) {
+    std::string_view file(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    // Editors put the mark before the first line; it is not part of it.
+    if (file.starts_with(BYTE_ORDER_MARK)) file.remove_prefix(BYTE_ORDER_MARK.size());
+    // Keys go into the first section of the current name, found here without a search.
+    std::unordered_map<Text, TIniSection*> firstOfName;
+    for (const SectionPtr& section : Sections->_Sections)
+        firstOfName.try_emplace(section->Name, section.get());
+    TIniSection* current = nullptr;
+
+    std::string loss;
+    size_t number = 0;
+    auto lose = [&](const char* what) {
+        if (loss.empty()) loss = "line " + std::to_string(number) + " " + what;
+    };
+    std::string withoutReturns;
+    for (size_t position = 0; position < file.size();) {
+        ++number;
+        size_t end = file.find_first_of(std::string_view("\n\0", 2), position);
+        if (end == std::string_view::npos) end = file.size();
+        if (end < file.size() && file[end] == '\0') lose("has a zero byte in it, which ends it");
+        std::string_view line = file.substr(position, end - position);
+        position = end + 1;
+        if (line.find('\r') != std::string_view::npos) {
+            withoutReturns.assign(line);
+            std::erase(withoutReturns, '\r');
+            line = withoutReturns;
+        }
+
+        const std::optional<Range> cleaned = Cleaned(line);
+        if (!cleaned) {
+            lose("has a double quote that is never closed, so it is dropped");
+            continue;
+        }
+        const std::string_view clean = Part(line, *cleaned);
+        if (clean.empty()) continue;
+        if (IsHeader(clean)) {
+            const Text name = platform::ToText(clean.substr(1, clean.size() - 2));
+            const SectionPtr added = AddSection(name);
+            current =
+                name.empty() ? nullptr : firstOfName.try_emplace(name, added.get()).first->second;
+            continue;
+        }
+        if (!current) {
+            lose("has a key outside any section, so the rest is not read");
+            break;
+        }
+        FieldScanner<char> fields(clean, "=", '"');
+        const std::optional<Range> key = fields.Next();
+        const std::optional<Range> value = fields.Next();
+        if (fields.Next()) lose("has a second '=' outside quotes, and what follows it is dropped");
+        auto text = [&](const std::optional<Range>& field) {
+            return field ? platform::ToText(Part(clean, Trimmed(clean, *field))) : Text();
+        };
+        current->Values.insert_or_assign(text(key), text(value));
+    }
+    return loss;
+}
+
 int32_t TTarnIni::Save(int32_t replace) {
+    if (_filestate == FileState::LeftAlone) return 0;
     const std::string path = platform::ToBytes(Filename);
     const platform::FileType type = platform::GetFileType(path);
     if (type == platform::FileType::Directory) return 0;
     if (type == platform::FileType::File && replace != 1) return 0;
+    std::string why;
+    if (type == platform::FileType::File && _filestate == FileState::Partial) {
+        const std::string backup = path + ".bak";
+        if (!platform::WriteFileAtomic(backup, _original, &why, path)) {
+            platform::ReportFileProblem(path, _loss + ", and " + backup + " cannot be written (" +
+                                                  why + ") to keep it, so it is left untouched");
+            return 0;
+        }
+        platform::ReportFileProblem(path, _loss + "; the file as it was is kept as " + backup);
+    }
     // Replaced atomically: a full disk or an unwritable folder leaves the old file whole, and
     // the caller goes on with the values it already has.
-    const std::string bytes = platform::ToBytes(GetIniText());
-    platform::WriteFileAtomic(path, platform::Bytes(bytes.begin(), bytes.end()));
+    if (!platform::WriteFileAtomic(path, GetIniBytes(), &why)) {
+        platform::ReportFileProblem(path, "cannot be written (" + why + "); it is left as it was");
+        return 0;
+    }
+    _filestate = FileState::Whole;
+    _original.clear();
     return 0;
 }
 
@@ -198,6 +328,20 @@ Text TTarnIni::GetIniText() const {
     for (const SectionPtr& section : Sections->_Sections)
         text += section->GetSectionText();
     return text;
+}
+
+platform::Bytes TTarnIni::GetIniBytes() const {
+    size_t size = 0;
+    for (const SectionPtr& section : Sections->_Sections)
+        PutSectionText(*section, [&](std::u16string_view piece) { size += piece.size(); });
+    platform::Bytes bytes;
+    bytes.reserve(size);
+    for (const SectionPtr& section : Sections->_Sections)
+        PutSectionText(*section, [&](std::u16string_view piece) {
+            for (const char16_t c : piece)
+                bytes.push_back(static_cast<uint8_t>(c & 0xFF));
+        });
+    return bytes;
 }
 
 std::shared_ptr<TTarnIni> TTarnIni::Create(const Text& filename) {

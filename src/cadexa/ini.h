@@ -3,9 +3,13 @@
 // code unit, read from a file line by line and written back whole in one normalised form. Also
 // the quote-aware field splitter and the comment stripper the reader is built on.
 // Files are read and written one byte per character through platform/files.h; saving goes
-// through an atomic replace, so a failed write leaves the old file as it was.
-// Left out on purpose: escapes, line continuation, error reports. Values are kept as text,
-// since the document never stores anything else.
+// through an atomic replace, so a failed write leaves the old file as it was. A file is never
+// lost: one that is not read to its end, or holds what the document cannot keep, is copied to
+// "<file>.bak" before a save replaces it; one that cannot be read is never written. Each such
+// case is said in one line on stderr.
+// Left out on purpose: escapes, line continuation. Values are kept as text, since the document
+// never stores anything else.
+#include "platform/files.h"
 #include "platform/object.h"
 #include "platform/text.h"
 
@@ -13,6 +17,8 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
+#include <string>
 #include <vector>
 
 namespace cadexa {
@@ -45,6 +51,8 @@ class TIniSection : public platform::Object {
     Text GetValue(const Text& key) const;
     int32_t DeleteValue(const Text& key);
     // "[Name]", then "key=value" per key in order, then an empty line; every line ends in CR LF.
+    // A key line that would read back as a header ("[a" and "b]" make "[a=b]") gets a closing
+    // "=", which keeps it a key line without changing the key or the value read back.
     Text GetSectionText() const;
 
     static std::shared_ptr<TIniSection> Create(const Text& name);
@@ -73,10 +81,20 @@ class TTarnIni : public platform::Object {
     int32_t Saved = 0;
     std::shared_ptr<TSectionList> Sections;
 
-    // Adds the file's sections and keys to what the document holds; a missing file, a
-    // directory or an unreadable file add nothing.
+    // Settings files are small; a larger one is taken for a mistake and left alone.
+    static constexpr uint64_t MAX_FILE_SIZE = uint64_t{16} << 20;
+
+    // Adds the file's sections and keys to what the document holds. A missing file adds
+    // nothing; one that cannot be read, is no regular file or is larger than MAX_FILE_SIZE adds
+    // nothing and is never written by Save. Leftover temporary files of a save that was killed
+    // are removed first. A UTF-8 byte-order mark at the start is skipped.
     int32_t Load();
-    // Writes the whole document when the path is free, or is a regular file and replace is 1.
+    // The same rules for bytes in memory. Returns what of them the document does not hold (the
+    // first such line and why), empty when nothing was lost.
+    std::string LoadBytes(std::span<const uint8_t> bytes);
+    // Writes the whole document when the path is free, or is a regular file and replace is 1;
+    // never over a file that Load left alone. A file Load did not take in whole is first kept as
+    // "<file>.bak", with the same permissions; without that backup it is not replaced.
     int32_t Save(int32_t replace);
     SectionPtr AddSection(const Text& name);
     SectionPtr GetSection(const Text& name) const;
@@ -85,9 +103,17 @@ class TTarnIni : public platform::Object {
     int32_t DeleteSectionValue(const Text& section, const Text& key);
     Text GetSectionValue(const Text& section, const Text& key) const;
     Text GetIniText() const;
+    // GetIniText as the bytes Save writes, one per character.
+    platform::Bytes GetIniBytes() const;
 
     // Does not touch the file.
     static std::shared_ptr<TTarnIni> Create(const Text& filename);
+
+  private:
+    enum class FileState { Free, Whole, Partial, LeftAlone };
+    FileState _filestate = FileState::Free; // what the last Load found
+    std::string _loss;                      // for Partial: what was lost
+    platform::Bytes _original;              // for Partial: the file as read, for the backup
 };
 
 } // namespace cadexa

@@ -1,11 +1,14 @@
 #pragma once
 // Files and embedded files. A path that starts with "incbin::" names a file compiled into the
-// executable (see embedded_files.h) and is opened read-only from memory; every other path is a
-// file on disk. Loaders of images, fonts and sounds all read through ReadFile, so they accept
-// both kinds.
+// executable (see embedded_files.h) and is read from memory; every other path is a file on disk.
+// Loaders of images, fonts and sounds all read through ReadFile, so they accept both kinds.
+// Reading never blocks on what is not a regular file (a FIFO, a device): it is refused after a
+// non-blocking open. Writing replaces a file atomically and never leaves a half-written one.
+// Left out on purpose: streaming, partial reads, any write that is not a whole replacement.
 #include <cstdint>
-#include <memory>
+#include <limits>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -19,26 +22,36 @@ enum class FileType { None, File, Directory };
 // file, or a directory. Embedded files count as regular files.
 FileType GetFileType(const std::string& path);
 
+struct FileRead {
+    std::optional<Bytes> bytes; // the whole content, or nullopt
+    bool absent = false;        // nothing at the path: not an error
+    std::string problem;        // otherwise why there are no bytes, for a message
+};
+
+// The content of a regular file, up to its size when opened, or of an embedded file. Anything
+// else is refused: a directory, a FIFO, a device, a file larger than `limit` bytes.
+FileRead ReadWholeFile(const std::string& path,
+                       uint64_t limit = std::numeric_limits<uint64_t>::max());
+
 // The whole content; nullopt when the file is absent or cannot be read.
 std::optional<Bytes> ReadFile(const std::string& path);
 
-// A byte stream for reading; its size is measured once, when it is opened.
-class ReadStream {
-  public:
-    virtual ~ReadStream() = default;
-    virtual uint64_t Size() const = 0;
-    virtual uint64_t Position() const = 0;
-    // The next byte 0..255, or -1 at the end of the data.
-    virtual int ReadByte() = 0;
-    bool Eof() const { return Position() >= Size(); }
-};
-
-// nullptr when the path cannot be opened for reading.
-std::unique_ptr<ReadStream> OpenRead(const std::string& path);
-
 // Replaces (or creates) the file with exactly these bytes, atomically: the data goes to a new
-// file in the same folder, is flushed, and is then renamed over the old one, whose permission
-// bits it keeps. On any failure the old file is untouched and false is returned.
-bool WriteFileAtomic(const std::string& path, const Bytes& bytes);
+// file "<name>.tmp<pid>-<n>" beside it, is flushed, and is then renamed over it. A symbolic link
+// is followed, so the link stays and its target is replaced in the target's folder. The new
+// file takes the permission bits of the regular file at `permissionsOf` (the path itself when
+// empty), or 0644 less the umask when that is no regular file. What exists and is no regular
+// file is never replaced. On any failure nothing is changed, `why` (when given) tells the cause,
+// and false is returned.
+bool WriteFileAtomic(const std::string& path, std::span<const uint8_t> bytes,
+                     std::string* why = nullptr, const std::string& permissionsOf = {});
+
+// Removes what WriteFileAtomic left beside the path when its process died during a write:
+// regular files named exactly "<name>.tmp<pid>-<n>" whose process no longer runs.
+void RemoveLeftoverTempFiles(const std::string& path);
+
+// One line on stderr that names the file and says what is wrong with it, after the
+// application's title.
+void ReportFileProblem(const std::string& path, const std::string& problem);
 
 } // namespace platform

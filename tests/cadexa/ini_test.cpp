@@ -3,7 +3,9 @@
 
 #include <csignal>
 #include <gtest/gtest.h>
+#include <map>
 #include <ostream>
+#include <span>
 #include <string>
 #include <sys/resource.h>
 
@@ -68,6 +70,72 @@ INSTANTIATE_TEST_SUITE_P(
                  "[S]\r\nk=v\r\n\r\n"},
         LoadCase{"AnEmptyValueIsKept", "[S]\nk=\n", "[S]\r\nk=\r\n\r\n"}),
     [](const testing::TestParamInfo<LoadCase>& info) { return std::string(info.param.name); });
+
+// Sections in order, each with its keys and values: everything a document holds.
+std::vector<std::pair<Text, std::map<Text, Text>>> Contents(const TTarnIni& ini) {
+    std::vector<std::pair<Text, std::map<Text, Text>>> contents;
+    for (const SectionPtr& section : ini.Sections->_Sections)
+        contents.emplace_back(section->Name, section->Values);
+    return contents;
+}
+
+std::span<const uint8_t> BytesOf(const std::string& text) {
+    return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
+}
+
+struct RoundTripCase {
+    const char* name;
+    std::string file;
+    std::string saved;
+    bool whole; // nothing of the file is lost in the first load
+};
+
+void PrintTo(const RoundTripCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class IniRoundTrip : public testing::TestWithParam<RoundTripCase> {};
+
+// Load, save, load, save: the second load holds what the first did, reads its file whole, and
+// the second save writes the very bytes of the first.
+TEST_P(IniRoundTrip, KeepsEveryKeyAndValueAndWritesTheSameBytesTwice) {
+    const RoundTripCase& c = GetParam();
+    auto first = TTarnIni::Create(u"first.ini");
+    EXPECT_EQ(first->LoadBytes(BytesOf(c.file)).empty(), c.whole);
+    const platform::Bytes saved = first->GetIniBytes();
+    EXPECT_EQ(std::string(saved.begin(), saved.end()), c.saved);
+
+    auto second = TTarnIni::Create(u"second.ini");
+    EXPECT_EQ(second->LoadBytes(saved), "");
+    EXPECT_EQ(Contents(*second), Contents(*first));
+    EXPECT_EQ(second->GetIniBytes(), saved);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, IniRoundTrip,
+    testing::Values(
+        // Read back, "[note=keep]" would be a header; the closing "=" keeps it a key line.
+        RoundTripCase{"AKeyLineThatWouldReadBackAsAHeader", "[S]\n[note=keep]=me\n",
+                      "[S]\r\n[note=keep]=\r\n\r\n", false},
+        RoundTripCase{"ItsWrittenFormIsReadWhole", "[S]\n  [k  =  v]=\n", "[S]\r\n[k=v]=\r\n\r\n",
+                      true},
+        RoundTripCase{"ASecondEqualsAtTheEndDropsNothing", "[S]\na=b=\nc==\n",
+                      "[S]\r\na=b\r\nc=\r\n\r\n", true},
+        RoundTripCase{"ASecondEqualsBeforeMoreText", "[S]\nString=27=18\n",
+                      "[S]\r\nString=27\r\n\r\n", false},
+        RoundTripCase{"QuotesShieldEqualsAndSemicolons", "[S]\n\"a=b\"=\"c;d=e\" ; note\n",
+                      "[S]\r\n\"a=b\"=\"c;d=e\"\r\n\r\n", true},
+        RoundTripCase{"AZeroByteSplitsALine", "[S]\nab\0cd=1\n"s, "[S]\r\nab=\r\ncd=1\r\n\r\n",
+                      false},
+        RoundTripCase{"AByteOrderMarkIsSkipped", "\xef\xbb\xbf[S]\r\nk=v\r\n", "[S]\r\nk=v\r\n\r\n",
+                      true},
+        RoundTripCase{"OnlyAtTheVeryStart", "[S]\n\xef\xbb\xbfk=v\n",
+                      "[S]\r\n\xef\xbb\xbfk=v\r\n\r\n", true},
+        RoundTripCase{"RepeatedKeysAndHeadersAreUnderstood", "[S]\nk=1\n[S]\nk=2\n",
+                      "[S]\r\nk=2\r\n\r\n[S]\r\n\r\n", true},
+        RoundTripCase{"AnEmptySectionNameAlone", "[]\n[S]\nk=v\n", "[]\r\n\r\n[S]\r\nk=v\r\n\r\n",
+                      true}),
+    [](const testing::TestParamInfo<RoundTripCase>& info) { return std::string(info.param.name); });
 
 class IniDocument : public testing::Test {
   protected:

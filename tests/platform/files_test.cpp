@@ -1,5 +1,7 @@
 #include "platform/embedded_files.h"
 #include "platform/files.h"
+#include "support/child.h"
+#include "support/fifo_guard.h"
 
 #include <filesystem>
 #include <fstream>
@@ -30,7 +32,8 @@ class FilesTest : public testing::Test {
         if (folder_.empty()) return;
         // Restore write permission so that a test that took it away can still be cleaned up.
         for (const auto& entry : fs::recursive_directory_iterator(folder_)) {
-            if (entry.is_directory()) chmod(entry.path().c_str(), 0700);
+            if (entry.symlink_status().type() == fs::file_type::directory)
+                chmod(entry.path().c_str(), 0700);
         }
         chmod(folder_.c_str(), 0700);
         fs::remove_all(folder_);
@@ -96,60 +99,80 @@ TEST_F(FilesTest, ReadFileGivesNothingForWhatIsNoReadableFile) {
     EXPECT_FALSE(ReadFile("incbin::test/never-registered"));
 }
 
-TEST_F(FilesTest, StreamsReadEveryByteValueFromDiskAndMemory) {
-    static const Bytes all = AllByteValues();
-    Put("bytes", all);
-    RegisterEmbeddedFile("test/stream", all);
+TEST_F(FilesTest, ReadingAFifoOrADeviceIsRefusedWithoutWaitingForAWriter) {
+    ASSERT_EQ(mkfifo(Path("fifo").c_str(), 0600), 0);
+    FileRead fifo;
+    EXPECT_FALSE(
+        testing_support::HungOnFifo(Path("fifo"), [&] { fifo = ReadWholeFile(Path("fifo")); }));
+    EXPECT_FALSE(fifo.bytes);
+    EXPECT_FALSE(fifo.absent);
+    EXPECT_EQ(fifo.problem, "is not a regular file");
 
-    for (const std::string& path : {Path("bytes"), std::string("incbin::test/stream")}) {
-        SCOPED_TRACE(path);
-        auto stream = OpenRead(path);
-        ASSERT_TRUE(stream);
-        EXPECT_EQ(stream->Size(), 256u);
-        for (int expected = 0; expected < 256; ++expected) {
-            ASSERT_FALSE(stream->Eof());
-            ASSERT_EQ(stream->Position(), static_cast<uint64_t>(expected));
-            ASSERT_EQ(stream->ReadByte(), expected);
-        }
-        EXPECT_TRUE(stream->Eof());
-        EXPECT_EQ(stream->ReadByte(), -1);
-        EXPECT_EQ(stream->Position(), 256u);
+    const FileRead device = ReadWholeFile("/dev/zero");
+    EXPECT_FALSE(device.bytes);
+    EXPECT_EQ(device.problem, "is not a regular file");
+}
+
+TEST_F(FilesTest, ReadingSaysWhyThereAreNoBytes) {
+    fs::create_directory(Path("dir"));
+    Put("file", {1});
+    struct Case {
+        std::string path;
+        bool absent;
+        std::string problem;
+    } cases[] = {
+        {Path("absent"), true, "cannot be read (No such file or directory)"},
+        {Path("file/below"), true, "cannot be read (Not a directory)"},
+        {Path("dir"), false, "is a directory"},
+        {"incbin::test/never-registered", true, ""},
+    };
+    for (const Case& c : cases) {
+        const FileRead read = ReadWholeFile(c.path);
+        EXPECT_FALSE(read.bytes) << c.path;
+        EXPECT_EQ(read.absent, c.absent) << c.path;
+        EXPECT_EQ(read.problem, c.problem) << c.path;
     }
 }
 
-TEST_F(FilesTest, StreamSizeIsMeasuredWhenOpened) {
-    Put("growing", {1, 2});
-    auto stream = OpenRead(Path("growing"));
-    ASSERT_TRUE(stream);
-    std::ofstream(Path("growing"), std::ios::binary | std::ios::app) << "more";
-    EXPECT_EQ(stream->Size(), 2u);
-    stream->ReadByte();
-    stream->ReadByte();
-    EXPECT_TRUE(stream->Eof());
+TEST_F(FilesTest, AFileLargerThanTheLimitIsRefusedAndOneOfTheLimitRead) {
+    Put("file", Bytes(1000, 'x'));
+    EXPECT_EQ(ReadWholeFile(Path("file"), 1000).bytes, Bytes(1000, 'x'));
+    const FileRead over = ReadWholeFile(Path("file"), 999);
+    EXPECT_FALSE(over.bytes);
+    EXPECT_EQ(over.problem, "is larger than 999 bytes");
+    fs::resize_file(Path("file"), (3u << 20) + 1);
+    EXPECT_EQ(ReadWholeFile(Path("file"), 3u << 20).problem, "is larger than 3 MB");
 }
 
-TEST_F(FilesTest, OpenReadRefusesWhatIsNoReadableFile) {
-    fs::create_directory(Path("dir"));
-    EXPECT_FALSE(OpenRead(Path("absent")));
-    EXPECT_FALSE(OpenRead(Path("dir")));
-    EXPECT_FALSE(OpenRead("incbin::test/never-registered"));
+TEST_F(FilesTest, AFileThatCannotBeReadGivesTheSystemsReason) {
+    const auto user = testing_support::UnprivilegedUser();
+    ASSERT_TRUE(user) << "no unprivileged user to run as";
+    Put("secret", {1, 2});
+    ASSERT_EQ(chmod(Path("secret").c_str(), 0200), 0);
+    const int result = testing_support::RunUnprivileged([&] {
+        const FileRead read = ReadWholeFile(Path("secret"));
+        return !read.bytes && !read.absent && read.problem == "cannot be read (Permission denied)"
+                   ? 0
+                   : 1;
+    });
+    EXPECT_EQ(result, 0);
 }
 
 TEST_F(FilesTest, WriteCreatesAFileWithExactlyTheBytes) {
-    ASSERT_TRUE(WriteFileAtomic(Path("new"), AllByteValues()));
+    const mode_t mask = umask(027);
+    const bool written = WriteFileAtomic(Path("new"), AllByteValues());
+    umask(mask);
+    ASSERT_TRUE(written);
     EXPECT_EQ(ReadFile(Path("new")), AllByteValues());
     EXPECT_EQ(Entries(folder_), std::vector<std::string>{"new"});
-
-    mode_t mask = umask(0);
-    umask(mask);
-    EXPECT_EQ(Mode(Path("new")), 0666 & ~mask);
+    EXPECT_EQ(Mode(Path("new")), 0640u); // 0644 less the umask
 }
 
 TEST_F(FilesTest, WriteReplacesAFileKeepingItsPermissions) {
     Put("settings", Bytes(1000, 'x'));
     ASSERT_EQ(chmod(Path("settings").c_str(), 0640), 0);
 
-    ASSERT_TRUE(WriteFileAtomic(Path("settings"), {'o', 'k'}));
+    ASSERT_TRUE(WriteFileAtomic(Path("settings"), Bytes{'o', 'k'}));
     EXPECT_EQ(ReadFile(Path("settings")), (Bytes{'o', 'k'}));
     EXPECT_EQ(Mode(Path("settings")), 0640u);
     EXPECT_EQ(Entries(folder_), std::vector<std::string>{"settings"});
@@ -157,42 +180,103 @@ TEST_F(FilesTest, WriteReplacesAFileKeepingItsPermissions) {
 
 TEST_F(FilesTest, WriteOfNothingLeavesAnEmptyFile) {
     Put("settings", {1, 2, 3});
-    ASSERT_TRUE(WriteFileAtomic(Path("settings"), {}));
+    ASSERT_TRUE(WriteFileAtomic(Path("settings"), Bytes{}));
     EXPECT_EQ(ReadFile(Path("settings")), Bytes{});
 }
 
-TEST_F(FilesTest, WriteWhereNoFileCanBeMadeFailsAndLeavesNothing) {
+TEST_F(FilesTest, WriteWhereNoFileCanBeMadeFailsSaysWhyAndLeavesNothing) {
     Put("file", {7});
-    EXPECT_FALSE(WriteFileAtomic(Path("missing/settings"), {1}));
-    EXPECT_FALSE(WriteFileAtomic(Path("file/settings"), {1}));
-    EXPECT_FALSE(WriteFileAtomic("incbin::test/anything", {1}));
-    EXPECT_EQ(Entries(folder_), std::vector<std::string>{"file"});
-    EXPECT_EQ(ReadFile(Path("file")), Bytes{7});
-}
-
-TEST_F(FilesTest, WriteOverADirectoryFailsAndRemovesItsTemporaryFile) {
     fs::create_directories(Path("dir/inner"));
-    EXPECT_FALSE(WriteFileAtomic(Path("dir"), {1}));
-    EXPECT_EQ(Entries(folder_), std::vector<std::string>{"dir"});
+    ASSERT_EQ(mkfifo(Path("fifo").c_str(), 0600), 0);
+    ASSERT_EQ(symlink("loop", Path("loop").c_str()), 0);
+    const std::pair<std::string, std::string> cases[] = {
+        {Path("missing/settings"), "No such file or directory"},
+        {Path("file/settings"), "Not a directory"},
+        {"incbin::test/anything", "is embedded in the program and read-only"},
+        {Path("dir"), "is a directory"},
+        {Path("fifo"), "is not a regular file"},
+        {Path("loop"), "Too many levels of symbolic links"},
+    };
+    for (const auto& [path, cause] : cases) {
+        std::string why;
+        EXPECT_FALSE(WriteFileAtomic(path, Bytes{1}, &why)) << path;
+        EXPECT_EQ(why, cause) << path;
+    }
+    EXPECT_EQ(Entries(folder_), (std::vector<std::string>{"dir", "fifo", "file", "loop"}));
     EXPECT_EQ(Entries(Path("dir")), std::vector<std::string>{"inner"});
+    EXPECT_EQ(ReadFile(Path("file")), Bytes{7});
+    EXPECT_EQ(fs::status(Path("fifo")).type(), fs::file_type::fifo);
 }
 
-TEST_F(FilesTest, WriteIntoAFolderWithoutWritePermissionFails) {
-    if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
+TEST_F(FilesTest, WriteThroughLinksReplacesTheLastTargetInItsOwnFolderAndKeepsTheLinks) {
+    fs::create_directories(Path("a/b"));
+    Put("a/b/real", {1, 2, 3});
+    ASSERT_EQ(chmod(Path("a/b/real").c_str(), 0604), 0);
+    ASSERT_EQ(symlink("b/real", Path("a/relative").c_str()), 0);
+    ASSERT_EQ(symlink(Path("a/relative").c_str(), Path("absolute").c_str()), 0);
+
+    ASSERT_TRUE(WriteFileAtomic(Path("absolute"), Bytes{9}));
+    EXPECT_EQ(ReadFile(Path("a/b/real")), Bytes{9});
+    EXPECT_EQ(Mode(Path("a/b/real")), 0604u);
+    EXPECT_EQ(fs::read_symlink(Path("absolute")), Path("a/relative"));
+    EXPECT_EQ(fs::read_symlink(Path("a/relative")), "b/real");
+    EXPECT_EQ(Entries(folder_), (std::vector<std::string>{"a", "absolute"}));
+    EXPECT_EQ(Entries(Path("a")), (std::vector<std::string>{"b", "relative"}));
+    EXPECT_EQ(Entries(Path("a/b")), std::vector<std::string>{"real"});
+}
+
+TEST_F(FilesTest, WriteTakesPermissionsOnlyFromARegularFile) {
+    Put("private", {1});
+    ASSERT_EQ(chmod(Path("private").c_str(), 0600), 0);
+    const mode_t mask = umask(022);
+    EXPECT_TRUE(WriteFileAtomic(Path("copy"), Bytes{2}, nullptr, Path("private")));
+    EXPECT_TRUE(WriteFileAtomic(Path("new"), Bytes{3}, nullptr, "/dev/zero"));
+    umask(mask);
+    EXPECT_EQ(Mode(Path("copy")), 0600u);
+    EXPECT_EQ(Mode(Path("new")), 0644u) << "not the device's 0666";
+}
+
+// Permission bits do not bind the superuser: these run as a user they bind.
+class FilesAsAUser : public FilesTest {
+  protected:
+    void SetUp() override {
+        FilesTest::SetUp();
+        user_ = testing_support::UnprivilegedUser();
+        ASSERT_TRUE(user_) << "no unprivileged user to run as";
+        ASSERT_EQ(chown(folder_.c_str(), user_->uid, user_->gid), 0);
+    }
+    void Own(const std::string& name) const {
+        ASSERT_EQ(chown(Path(name).c_str(), user_->uid, user_->gid), 0);
+    }
+    std::optional<testing_support::User> user_;
+};
+
+TEST_F(FilesAsAUser, WriteIntoAFolderWithoutWritePermissionFails) {
     fs::create_directory(Path("locked"));
     Put("locked/settings", {5});
     ASSERT_EQ(chmod(Path("locked").c_str(), 0500), 0);
-    EXPECT_FALSE(WriteFileAtomic(Path("locked/settings"), {1}));
-    EXPECT_FALSE(WriteFileAtomic(Path("locked/other"), {1}));
+    Own("locked");
+    Own("locked/settings");
+    EXPECT_EQ(testing_support::RunUnprivileged([&] {
+                  std::string why;
+                  return !WriteFileAtomic(Path("locked/settings"), Bytes{1}, &why) &&
+                                 why == "Permission denied" &&
+                                 !WriteFileAtomic(Path("locked/other"), Bytes{1})
+                             ? 0
+                             : 1;
+              }),
+              0);
     EXPECT_EQ(Entries(Path("locked")), std::vector<std::string>{"settings"});
     EXPECT_EQ(ReadFile(Path("locked/settings")), Bytes{5});
 }
 
-TEST_F(FilesTest, WriteLeavesAReadOnlyFileAlone) {
-    if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
+TEST_F(FilesAsAUser, WriteLeavesAReadOnlyFileAlone) {
     Put("settings", {5});
     ASSERT_EQ(chmod(Path("settings").c_str(), 0444), 0);
-    EXPECT_FALSE(WriteFileAtomic(Path("settings"), {1}));
+    Own("settings");
+    EXPECT_EQ(testing_support::RunUnprivileged(
+                  [&] { return WriteFileAtomic(Path("settings"), Bytes{1}) ? 1 : 0; }),
+              0);
     EXPECT_EQ(ReadFile(Path("settings")), Bytes{5});
     EXPECT_EQ(Entries(folder_), std::vector<std::string>{"settings"});
 }
