@@ -53,7 +53,9 @@ class AudioOutput {
 void SetAudioOutput(AudioOutput* output);
 
 // Decodes a whole Ogg Vorbis file (or "incbin::" name). nullptr for a missing, empty,
-// truncated, non-Ogg or otherwise undecodable file.
+// truncated, non-Ogg or otherwise undecodable file, for what is no regular file, and for a
+// sound longer than 10 seconds, whose decoding stops there. Each of these but a missing file is
+// named on stderr with the cause.
 std::shared_ptr<Sound> LoadSound(const std::string& path, int flags = 0);
 
 std::shared_ptr<Channel> AllocChannel();

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <string>
 #include <vorbis/vorbisfile.h>
 
 namespace platform {
@@ -14,6 +15,9 @@ namespace {
 // Rates outside this range are taken for damaged headers.
 constexpr long MIN_RATE = 1000;
 constexpr long MAX_RATE = 384000;
+// A sound is a spoken word: anything longer is a wrong file, and decoding it whole could take
+// minutes and gigabytes.
+constexpr uint64_t MAX_SECONDS = 10;
 
 struct MemorySource {
     const Bytes& bytes;
@@ -113,8 +117,17 @@ bool AppendResampled(const std::vector<int16_t>& stereo, long rate, std::vector<
     return converted;
 }
 
-// Decodes every logical stream in turn; nullopt on any decoding error.
-std::optional<std::vector<int16_t>> Decode(OggVorbis_File& file) {
+// True once the frames decoded so far, `out` at AUDIO_RATE and `run` at `rate`, last longer than
+// MAX_SECONDS.
+bool TooLong(const std::vector<int16_t>& out, const std::vector<int16_t>& run, long rate) {
+    const uint64_t sourceRate = static_cast<uint64_t>(rate);
+    return (out.size() / 2) * sourceRate + (run.size() / 2) * AUDIO_RATE >
+           MAX_SECONDS * AUDIO_RATE * sourceRate;
+}
+
+// Decodes every logical stream in turn; nullopt with the cause on any decoding error, and as
+// soon as the sound passes MAX_SECONDS.
+std::optional<std::vector<int16_t>> Decode(OggVorbis_File& file, std::string& problem) {
     std::vector<int16_t> out;
     std::vector<int16_t> run; // stereo frames of the current stream, at its rate
     long runRate = 0;
@@ -122,14 +135,21 @@ std::optional<std::vector<int16_t>> Decode(OggVorbis_File& file) {
     int section = 0;
     for (;;) {
         long got = ov_read(&file, buffer, sizeof buffer, 0, 2, 1, &section);
-        if (got < 0) return std::nullopt;
+        if (got < 0) {
+            problem = "cannot be decoded as Ogg Vorbis";
+            return std::nullopt;
+        }
         if (got == 0) break;
         vorbis_info* info = ov_info(&file, section);
         if (!info || info->channels < 1 || info->rate < MIN_RATE || info->rate > MAX_RATE) {
+            problem = "has a damaged Vorbis header";
             return std::nullopt;
         }
         if (info->rate != runRate) {
-            if (!AppendResampled(run, runRate, out)) return std::nullopt;
+            if (!AppendResampled(run, runRate, out)) {
+                problem = "cannot be converted to " + std::to_string(AUDIO_RATE) + " Hz";
+                return std::nullopt;
+            }
             run.clear();
             runRate = info->rate;
         }
@@ -145,23 +165,41 @@ std::optional<std::vector<int16_t>> Decode(OggVorbis_File& file) {
             run.push_back(left);
             run.push_back(other);
         }
+        if (TooLong(out, run, runRate)) {
+            problem = "is longer than " + std::to_string(MAX_SECONDS) + " seconds";
+            return std::nullopt;
+        }
     }
-    if (!AppendResampled(run, runRate, out)) return std::nullopt;
+    if (!AppendResampled(run, runRate, out)) {
+        problem = "cannot be converted to " + std::to_string(AUDIO_RATE) + " Hz";
+        return std::nullopt;
+    }
     return out;
 }
 
 } // namespace
 
 std::shared_ptr<Sound> LoadSound(const std::string& path, int) {
-    auto bytes = ReadFile(path);
-    if (!bytes || !IsCompleteOggStream(*bytes)) return nullptr;
-    MemorySource source{*bytes};
+    const FileRead read = ReadWholeFile(path);
+    // A missing file is a silent key by design; anything else that gives no sound is said.
+    if (read.absent) return nullptr;
+    auto refuse = [&](const std::string& problem) {
+        ReportFileProblem(path, problem + "; it is not played");
+        return nullptr;
+    };
+    if (!read.bytes) return refuse(read.problem);
+    const Bytes& bytes = *read.bytes;
+    if (!IsCompleteOggStream(bytes)) return refuse("is no complete Ogg stream");
+    MemorySource source{bytes};
     ov_callbacks callbacks{ReadMemory, SeekMemory, nullptr, TellMemory};
     OggVorbis_File file;
-    if (ov_open_callbacks(&source, &file, nullptr, 0, callbacks) != 0) return nullptr;
-    auto samples = Decode(file);
+    if (ov_open_callbacks(&source, &file, nullptr, 0, callbacks) != 0)
+        return refuse("cannot be decoded as Ogg Vorbis");
+    std::string problem;
+    auto samples = Decode(file, problem);
     ov_clear(&file);
-    if (!samples || samples->empty()) return nullptr;
+    if (!samples) return refuse(problem);
+    if (samples->empty()) return refuse("holds no sound");
     return std::make_shared<Sound>(path, std::move(*samples));
 }
 

@@ -1,12 +1,15 @@
 #include "platform/audio.h"
 #include "platform/embedded_files.h"
 #include "platform/files.h"
+#include "support/fifo_guard.h"
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <ostream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform {
 namespace {
@@ -85,15 +88,60 @@ TEST(LoadSound, ReadsEmbeddedFiles) {
     EXPECT_EQ(embedded->Samples(), onDisk->Samples());
 }
 
-class UnusableSoundTest : public testing::TestWithParam<const char*> {};
+struct UnusableCase {
+    const char* file;
+    const char* cause; // what the line on stderr says; nullptr for no line
+};
 
-TEST_P(UnusableSoundTest, GivesNoSound) {
-    EXPECT_FALSE(LoadSound(DATA + GetParam()));
+void PrintTo(const UnusableCase& c, std::ostream* os) {
+    *os << (*c.file ? c.file : "the data folder");
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, UnusableSoundTest,
-                         testing::Values("missing.ogg", "empty.ogg", "truncated.ogg",
-                                         "wave-data.ogg", ""));
+class UnusableSoundTest : public testing::TestWithParam<UnusableCase> {};
+
+TEST_P(UnusableSoundTest, GivesNoSoundAndNamesTheFileUnlessItIsMissing) {
+    const std::string path = DATA + GetParam().file;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(LoadSound(path));
+    const std::string said = testing::internal::GetCapturedStderr();
+    if (!GetParam().cause) {
+        EXPECT_EQ(said, "");
+        return;
+    }
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_NE(said.find(path + ": " + GetParam().cause), std::string::npos) << said;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, UnusableSoundTest,
+    testing::Values(UnusableCase{"missing.ogg", nullptr},
+                    UnusableCase{"empty.ogg", "is no complete Ogg stream"},
+                    UnusableCase{"truncated.ogg", "is no complete Ogg stream"},
+                    UnusableCase{"wave-data.ogg", "is no complete Ogg stream"},
+                    UnusableCase{"", "is a directory"},
+                    // A spoken key lasts a second; this is a wrong file, and it stays silent.
+                    UnusableCase{"silence-10.5s.ogg", "is longer than 10 seconds"}));
+
+TEST(LoadSound, ASoundOfJustUnderTenSecondsLoadsWhole) {
+    const auto sound = LoadSound(DATA + "silence-9.5s.ogg");
+    ASSERT_TRUE(sound);
+    EXPECT_NEAR(static_cast<double>(sound->Frames()), 9.5 * AUDIO_RATE, 0.01 * AUDIO_RATE);
+}
+
+TEST(LoadSound, AFifoIsRefusedWithoutWaitingForAWriter) {
+    const std::string fifo =
+        (std::filesystem::temp_directory_path() / ("cadexa-fifo-" + std::to_string(getpid())))
+            .string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::shared_ptr<Sound> sound;
+    testing::internal::CaptureStderr();
+    const bool hung = testing_support::HungOnFifo(fifo, [&] { sound = LoadSound(fifo); });
+    const std::string said = testing::internal::GetCapturedStderr();
+    unlink(fifo.c_str());
+    EXPECT_FALSE(hung);
+    EXPECT_FALSE(sound);
+    EXPECT_NE(said.find(fifo + ": is not a regular file"), std::string::npos) << said;
+}
 
 // Cuts of the whole file, made here, at places the committed files do not cover.
 class CutSoundTest : public testing::TestWithParam<int> {};

@@ -26,3 +26,9 @@ oggenc --quiet -q 0 --serial 3 -o tone-left-44100.ogg "$work/stereo.wav"
 head -c $(($(stat -c %s tone-mono-22050.ogg) / 2)) tone-mono-22050.ogg >truncated.ogg
 cp "$work/m22.wav" wave-data.ogg
 : >empty.ogg
+
+# Silence just under and just over the ten seconds a digit sound may last; silence keeps them small.
+sox -R -n -r 8000 -c 1 -b 16 "$work/short.wav" trim 0 9.5
+oggenc --quiet -q 0 --serial 4 -o silence-9.5s.ogg "$work/short.wav"
+sox -R -n -r 8000 -c 1 -b 16 "$work/long.wav" trim 0 10.5
+oggenc --quiet -q 0 --serial 5 -o silence-10.5s.ogg "$work/long.wav"
