@@ -9,9 +9,13 @@
 #include "platform/image.h"
 #include "platform/input.h"
 
+#include <csignal>
 #include <cstdio>
 
 int main(int argc, char** argv) {
+    // Under a file-size limit a write beyond it then fails like any other failed write, instead
+    // of ending the game with a half-written temporary file.
+    std::signal(SIGXFSZ, SIG_IGN);
     const cadexa::Command command = cadexa::ParseCommandLine({argv + 1, argv + argc});
     if (command.action == cadexa::CommandAction::Refuse) {
         std::fprintf(stderr, "%s\n", cadexa::RefusalText(command).c_str());

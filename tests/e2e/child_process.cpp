@@ -47,7 +47,8 @@ int StatusOf(int waitStatus) {
 ChildProcess::ChildProcess(const std::vector<std::string>& argv,
                            const std::filesystem::path& folder, const Environment& extra,
                            const std::filesystem::path& stdoutFile,
-                           const std::filesystem::path& stderrFile) {
+                           const std::filesystem::path& stderrFile,
+                           std::optional<rlim_t> fileSizeLimit) {
     std::vector<std::string> arguments = argv;
     std::vector<std::string> environment = EnvironmentWith(extra);
     std::vector<char*> argp = Pointers(arguments);
@@ -67,6 +68,10 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv,
     dup2(error, 2);
     // A group of its own, so that the whole program can be signalled and nothing of ours is.
     setpgid(0, 0);
+    if (fileSizeLimit) {
+        const rlimit limit{*fileSizeLimit, *fileSizeLimit};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(127);
+    }
     execve(argp[0], argp.data(), envp.data());
     _exit(127);
 }

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <sys/resource.h>
 #include <sys/types.h>
 #include <thread>
 #include <utility>
@@ -19,10 +20,12 @@ using Environment = std::vector<std::pair<std::string, std::string>>;
 class ChildProcess {
   public:
     // Runs argv[0] in `folder` with the test's environment plus `extra`, standard output and
-    // error written to the given files, no standard input. Started() is false when it failed.
+    // error written to the given files, no standard input, and files no larger than
+    // `fileSizeLimit` bytes when one is given. Started() is false when it failed.
     ChildProcess(const std::vector<std::string>& argv, const std::filesystem::path& folder,
                  const Environment& extra, const std::filesystem::path& stdoutFile,
-                 const std::filesystem::path& stderrFile);
+                 const std::filesystem::path& stderrFile,
+                 std::optional<rlim_t> fileSizeLimit = std::nullopt);
     // Ends the process if it still runs (terminate, then kill after 5 s) and reaps it.
     ~ChildProcess();
     ChildProcess(const ChildProcess&) = delete;

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace e2e {
 namespace {
@@ -271,6 +272,37 @@ TEST_F(Game, holdingEscapeEndsTheGameWithStatusZero) {
 
     ASSERT_TRUE(status.has_value());
     EXPECT_EQ(*status, 0) << game.Stderr();
+}
+
+// Every write fails under a file-size limit of 0; the game goes on with the settings it read,
+// and the old file stays whole with nothing left beside it.
+TEST_F(Game, aFileSizeLimitFailsTheSaveButTheGameRunsOn) {
+    const std::string settings = Settings("String=h\n", "Width=500\n");
+    game.WriteSettings(settings);
+    ASSERT_TRUE(game.Launch(display.Name(), {}, 0));
+
+    EXPECT_TRUE(game.FindWindow(START_TIMEOUT))
+        << "exit status " << game.Process().WaitForExit(0ms).value_or(-2);
+    EXPECT_TRUE(game.Process().Running());
+    EXPECT_EQ(game.ReadFile("settings.ini"), settings);
+    for (const auto& entry : std::filesystem::directory_iterator(game.Folder()))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+}
+
+// A FIFO opened for reading waits for a writer that never comes; the game must not.
+TEST_F(Game, aFifoInPlaceOfADigitSoundIsRefusedAndTheGamePlaysOn) {
+    const std::filesystem::path sound = game.Folder() / "Sound" / "3.ogg";
+    std::filesystem::remove(sound);
+    ASSERT_EQ(mkfifo(sound.c_str(), 0600), 0);
+    StartAndWaitForTheFirstFrame();
+    game.Xdotool("keydown Escape");
+    const std::optional<int> status = game.Process().WaitForExit(PLAY_TIMEOUT);
+    game.Xdotool("keyup Escape");
+
+    ASSERT_TRUE(status.has_value());
+    EXPECT_EQ(*status, 0);
+    EXPECT_NE(game.Stderr().find("Sound/3.ogg: is not a regular file"), std::string::npos)
+        << game.Stderr();
 }
 
 struct UnopenableCase {

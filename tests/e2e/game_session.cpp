@@ -47,7 +47,8 @@ std::string GameSession::ReadFile(const std::string& name) const {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-bool GameSession::Launch(const std::string& display, const std::vector<std::string>& arguments) {
+bool GameSession::Launch(const std::string& display, const std::vector<std::string>& arguments,
+                         std::optional<rlim_t> fileSizeLimit) {
     display_ = display;
     std::vector<std::string> argv{(folder_ / "cadexa").string()};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
@@ -59,7 +60,7 @@ bool GameSession::Launch(const std::string& display, const std::vector<std::stri
                     {"SDL_DISKAUDIOFILE", (folder_ / "out.raw").string()},
                     {"LIBGL_ALWAYS_SOFTWARE", "1"},
                     {"ASAN_OPTIONS", "detect_leaks=0"}},
-        folder_ / "stdout.txt", folder_ / "stderr.txt");
+        folder_ / "stdout.txt", folder_ / "stderr.txt", fileSizeLimit);
     return process_->Started();
 }
 

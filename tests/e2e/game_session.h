@@ -27,8 +27,10 @@ class GameSession {
     void WriteSettings(const std::string& text) const;
     std::string ReadFile(const std::string& name) const;
 
-    // Starts the game on the display with the arguments; false if it could not be started.
-    bool Launch(const std::string& display, const std::vector<std::string>& arguments = {});
+    // Starts the game on the display with the arguments, with files no larger than
+    // `fileSizeLimit` bytes when one is given; false if it could not be started.
+    bool Launch(const std::string& display, const std::vector<std::string>& arguments = {},
+                std::optional<rlim_t> fileSizeLimit = std::nullopt);
     ChildProcess& Process() { return *process_; }
     std::string Stdout() const { return ReadFile("stdout.txt"); }
     std::string Stderr() const { return ReadFile("stderr.txt"); }
