@@ -16,6 +16,8 @@ if [ "${1:-}" = --test ]; then
     dpkg-dev desktop-file-utils appstream
     # Making voice packs (tools/make_voice.sh) and checking them (tools/check_voice.sh)
     espeak-ng festival festvox-us-slt-hts sox vorbis-tools ffmpeg pocketsphinx pocketsphinx-en-us
+    # Building and running the fuzz targets (scripts/fuzz.sh)
+    clang libclang-rt-14-dev
   )
 fi
 
