@@ -218,8 +218,9 @@ std::string TTarnIni::LoadBytes(std::span<const uint8_t> bytes) {
     std::string_view file(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     // Editors put the mark before the first line; it is not part of it.
     if (file.starts_with(BYTE_ORDER_MARK)) file.remove_prefix(BYTE_ORDER_MARK.size());
-    // Keys go into the first section of the current name, found here without a search.
-    std::unordered_map<Text, TIniSection*> firstOfName;
+    // Keys go into the first section of the current name, found here without a search. The
+    // names are views of the sections' own, which stay where they are.
+    std::unordered_map<std::u16string_view, TIniSection*> firstOfName;
     for (const SectionPtr& section : Sections->_Sections)
         firstOfName.try_emplace(section->Name, section.get());
     TIniSection* current = nullptr;
@@ -253,8 +254,9 @@ std::string TTarnIni::LoadBytes(std::span<const uint8_t> bytes) {
         if (IsHeader(clean)) {
             const Text name = platform::ToText(clean.substr(1, clean.size() - 2));
             const SectionPtr added = AddSection(name);
-            current =
-                name.empty() ? nullptr : firstOfName.try_emplace(name, added.get()).first->second;
+            current = name.empty()
+                          ? nullptr
+                          : firstOfName.try_emplace(added->Name, added.get()).first->second;
             continue;
         }
         if (!current) {

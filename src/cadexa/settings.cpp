@@ -5,12 +5,11 @@
 namespace cadexa {
 
 Text IniLoadDef(TTarnIni& ini, const Text& section, const Text& key, const Text& def) {
-    if (!ini.GetSection(section)) {
-        ini.AddSection(section);
-        ini.SetSectionValue(section, key, def);
-    } else if (ini.GetSectionValue(section, key).empty()) {
-        ini.SetSectionValue(section, key, def);
-    }
+    SectionPtr found = ini.GetSection(section);
+    if (!found) found = ini.AddSection(section);
+    // Looked at in place: a value may be megabytes long.
+    const auto value = found->Values.find(key);
+    if (value == found->Values.end() || value->second.empty()) found->SetValue(key, def);
     return ini.GetSectionValue(section, key);
 }
 
@@ -21,13 +20,14 @@ SettingTexts ReadSettings(TTarnIni& ini) {
     return texts;
 }
 
-GameSettings ConvertSettings(const SettingTexts& texts) {
+GameSettings ConvertSettings(SettingTexts texts) {
     GameSettings settings;
-    const Text choice = platform::LowerCase(texts.string);
+    // Only a text as short as the names can be one; a long one is not copied to find out.
+    const Text choice = texts.string.size() <= 2 ? platform::LowerCase(texts.string) : Text();
     settings.sequence = choice == u"pi"  ? SequenceChoice::Pi
                         : choice == u"h" ? SequenceChoice::Planck
                                          : SequenceChoice::Own;
-    settings.sequenceText = texts.string;
+    settings.sequenceText = std::move(texts.string);
     settings.start = platform::TextToInt(texts.start);
     settings.width = platform::TextToInt(texts.width);
     settings.height = platform::TextToInt(texts.height);
@@ -41,11 +41,14 @@ GameSettings ConvertSettings(const SettingTexts& texts) {
 }
 
 GameSettings LoadSettingsFile(const Text& filename) {
-    const auto ini = TTarnIni::Create(filename);
-    ini->Load();
-    const SettingTexts texts = ReadSettings(*ini);
-    ini->Save(1);
-    return ConvertSettings(texts);
+    SettingTexts texts;
+    {
+        const auto ini = TTarnIni::Create(filename);
+        ini->Load();
+        texts = ReadSettings(*ini);
+        ini->Save(1);
+    }
+    return ConvertSettings(std::move(texts));
 }
 
 } // namespace cadexa

@@ -67,7 +67,7 @@ struct GameSettings {
 // Reads the eight settings with IniLoadDef in table order.
 SettingTexts ReadSettings(TTarnIni& ini);
 
-GameSettings ConvertSettings(const SettingTexts& texts);
+GameSettings ConvertSettings(SettingTexts texts);
 
 // Loads the file, reads the eight settings, saves the completed document once (replacing the
 // file) and converts the values. A file that cannot be written changes nothing read.
