@@ -352,7 +352,11 @@ TEST(IniSaveFailure, AFolderThatDoesNotExistIsNotCreated) {
     testing_support::TempFolder folder;
     auto ini = TTarnIni::Create(folder.TextPathOf("missing/test.ini"));
     ini->AddSection(u"S")->SetValue(u"k", u"v");
+    testing::internal::CaptureStderr();
     EXPECT_EQ(ini->Save(1), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              folder.PathOf("missing/test.ini") +
+                  ": cannot be written (No such file or directory); it is left as it was\n");
     EXPECT_EQ(folder.EntryCount(), 0u);
     EXPECT_EQ(platform::ToBytes(ini->GetIniText()), "[S]\r\nk=v\r\n\r\n");
 }

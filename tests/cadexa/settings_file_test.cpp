@@ -148,6 +148,19 @@ TEST_F(SettingsFile, AFileReadToItsEndIsRewrittenWithoutABackupOrAWord) {
     EXPECT_EQ(folder.Read("settings.ini"), Game("Start=6\r\nString=h\r\n") + SETTINGS_SECTION);
 }
 
+TEST_F(SettingsFile, WithoutItsBackupAPartlyReadFileIsLeftUntouched) {
+    fs::create_directory(folder.Path() / "settings.ini.bak");
+    folder.Write("settings.ini", "k=v\n");
+    const std::vector<std::string> said = StartUp();
+    EXPECT_EQ(folder.Read("settings.ini"), "k=v\n");
+    EXPECT_TRUE(fs::is_empty(folder.Path() / "settings.ini.bak"));
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_NE(
+        said[0].find(folder.PathOf("settings.ini.bak") + " cannot be written (is a directory)"),
+        std::string::npos)
+        << said[0];
+}
+
 TEST_F(SettingsFile, AnOlderBackupIsReplaced) {
     folder.Write("settings.ini.bak", "an older backup, much longer than the new one");
     folder.Write("settings.ini", "k=v\n");
