@@ -1,6 +1,6 @@
 #pragma once
 // Files compiled into the executable. The build turns asset files into sources that call
-// RegisterEmbeddedFile at start-up; ReadFile and OpenRead then find them as "incbin::" + name.
+// RegisterEmbeddedFile at start-up; ReadFile then finds them as "incbin::" + name.
 #include <cstdint>
 #include <optional>
 #include <span>
