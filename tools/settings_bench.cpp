@@ -77,8 +77,11 @@ struct Measure {
 
 // One start-up on the file, in a process of its own.
 std::optional<Measure> MeasureStartUp(const fs::path& file) {
-    const std::string command =
-        "'" + fs::read_symlink("/proc/self/exe").string() + "' --run '" + file.string() + "'";
+    std::string command = "'";
+    command += fs::read_symlink("/proc/self/exe").string();
+    command += "' --run '";
+    command += file.string();
+    command += "'";
     FILE* child = popen(command.c_str(), "r");
     if (!child) return std::nullopt;
     Measure measure;
