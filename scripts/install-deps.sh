@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   libsdl2-dev libepoxy-dev libgl-dev libfreetype-dev libpng-dev libvorbis-dev libogg-dev
-  libgl1-mesa-dri
+  libgl1-mesa-dri libegl1 libegl-mesa0
 )
 if [ "${1:-}" = --test ]; then
   packages+=(

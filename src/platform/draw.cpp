@@ -54,7 +54,7 @@ void ResetDrawState(int width, int height) {
     s.height = height;
     s.state = DrawState{};
     s.state.viewport = Viewport{0, 0, width, height};
-    s.state.font = DefaultFont();
+    RegisterDefaultFontFile();
 }
 
 const DrawState& CurrentDrawState() {
@@ -126,7 +126,7 @@ void GetOrigin(float& x, float& y) {
 }
 
 void SetImageFont(std::shared_ptr<ImageFont> font) {
-    State().font = font ? std::move(font) : DefaultFont();
+    State().font = std::move(font);
 }
 
 std::shared_ptr<ImageFont> GetImageFont() {
@@ -150,15 +150,24 @@ void DrawLine(float x1, float y1, float x2, float y2) {
     if (DrawBackend* b = Current().backend) b->DrawLine(x1, y1, x2, y2, State());
 }
 
-void DrawText(const Text& text, float x, float y) {
+void DrawText(TextView text, float x, float y) {
     Font();
     if (DrawBackend* b = Current().backend) b->DrawText(text, x, y, State());
 }
 
-int TextWidth(const Text& text) {
+void PrepareText(TextView text) {
+    const ImageFont& font = Font();
+    if (DrawBackend* b = Current().backend) b->PrepareText(font, text);
+}
+
+void PrepareImage(const Image& image) {
+    if (DrawBackend* b = Current().backend) b->PrepareImage(image);
+}
+
+int TextWidth(TextView text) {
     return Font().TextWidth(text);
 }
-int TextHeight(const Text&) {
+int TextHeight(TextView) {
     return Font().LineHeight();
 }
 

@@ -2,7 +2,8 @@
 // The 2D drawing layer: one process-wide drawing state and the primitives that draw with it.
 // The state is kept exactly as set (colour channels and alpha unclamped) and is clamped only
 // when a primitive is handed to the backend. Which backend draws is chosen once at start-up:
-// the GL backend in the game, a RecordingBackend in tests. No GL call lives here.
+// the GL backend in the game, a RecordingBackend in tests. No GL call lives here. The default
+// font is loaded only when a text is drawn or measured with no font selected.
 #include "platform/font.h"
 #include "platform/image.h"
 #include "platform/text.h"
@@ -37,7 +38,9 @@ struct DrawState {
     Viewport viewport;    // clip rectangle in window pixels; the origin does not move it
     float originX = 0.0f; // added to every drawing position
     float originY = 0.0f;
-    std::shared_ptr<ImageFont> font; // never null after ResetDrawState
+    std::shared_ptr<ImageFont> font; // null selects the default font
+
+    bool operator==(const DrawState&) const = default;
 
     // The colour and alpha a primitive is drawn with: channels to 0..255, alpha to 0..1.
     int ClampedRed() const;
@@ -55,8 +58,13 @@ class DrawBackend {
     virtual void DrawOval(float x, float y, float width, float height, const DrawState& state) = 0;
     // Both end points are drawn.
     virtual void DrawLine(float x1, float y1, float x2, float y2, const DrawState& state) = 0;
-    // (x, y) is the text's top-left corner; state.font is the font.
-    virtual void DrawText(const Text& text, float x, float y, const DrawState& state) = 0;
+    // (x, y) is the text's top-left corner; state.font is the font, never null here.
+    virtual void DrawText(TextView text, float x, float y, const DrawState& state) = 0;
+
+    // Hints that these glyphs and this image are about to be drawn, so that a backend which
+    // must prepare them can do so ahead of the frame that first shows them.
+    virtual void PrepareText(const ImageFont& /*font*/, TextView /*text*/) {}
+    virtual void PrepareImage(const Image& /*image*/) {}
 };
 
 // Installs the backend that primitives go to (nullptr drops them). Caller keeps ownership.
@@ -65,7 +73,7 @@ DrawBackend* GetDrawBackend();
 
 // Sets the initial state for a drawing surface of this size: colour 255, 255, 255, alpha 1,
 // mask blending, scale 1, 1, line width 1, viewport the whole surface, origin 0, 0, the
-// default font.
+// default font (selected, not yet loaded).
 void ResetDrawState(int width, int height);
 const DrawState& CurrentDrawState();
 int GraphicsWidth();
@@ -93,10 +101,15 @@ void DrawImage(const Image& image, float x, float y);
 void DrawRect(float x, float y, float width, float height);
 void DrawOval(float x, float y, float width, float height);
 void DrawLine(float x1, float y1, float x2, float y2);
-void DrawText(const Text& text, float x, float y);
+void DrawText(TextView text, float x, float y);
+
+// Lets the backend prepare the glyphs of the text in the current font, and the image, before a
+// frame first draws them.
+void PrepareText(TextView text);
+void PrepareImage(const Image& image);
 
 // Measured in the current font, without the scale.
-int TextWidth(const Text& text);
-int TextHeight(const Text& text);
+int TextWidth(TextView text);
+int TextHeight(TextView text);
 
 } // namespace platform

@@ -184,6 +184,17 @@ std::optional<Bytes> ReadFile(const std::string& path) {
     return ReadWholeFile(path).bytes;
 }
 
+std::optional<FileBytes> ReadFileBytes(const std::string& path) {
+    if (auto name = EmbeddedName(path)) {
+        auto bytes = FindEmbeddedFile(*name);
+        if (!bytes) return std::nullopt;
+        return FileBytes(*bytes);
+    }
+    auto bytes = ReadFile(path);
+    if (!bytes) return std::nullopt;
+    return FileBytes(std::move(*bytes));
+}
+
 bool WriteFileAtomic(const std::string& path, std::span<const uint8_t> bytes, std::string* why,
                      const std::string& permissionsOf) {
     if (EmbeddedName(path)) return Fail(why, "is embedded in the program and read-only");

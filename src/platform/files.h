@@ -1,7 +1,8 @@
 #pragma once
 // Files and embedded files. A path that starts with "incbin::" names a file compiled into the
 // executable (see embedded_files.h) and is read from memory; every other path is a file on disk.
-// Loaders of images, fonts and sounds all read through ReadFile, so they accept both kinds.
+// Loaders of images, fonts and sounds all read through ReadFile (fonts through ReadFileBytes,
+// which leaves an embedded file where it is), so they accept both kinds.
 // Reading never blocks on what is not a regular file (a FIFO, a device): it is refused after a
 // non-blocking open. Writing replaces a file atomically and never leaves a half-written one.
 // Left out on purpose: streaming, partial reads, any write that is not a whole replacement.
@@ -35,6 +36,28 @@ FileRead ReadWholeFile(const std::string& path,
 
 // The whole content; nullopt when the file is absent or cannot be read.
 std::optional<Bytes> ReadFile(const std::string& path);
+
+// A file's whole content where it can be read without a copy: an embedded file is read where the
+// executable holds it, a file on disk is read into memory that this owns.
+class FileBytes {
+  public:
+    explicit FileBytes(std::span<const uint8_t> embedded) : view_(embedded) {}
+    // Moving a vector keeps its storage, so the view stays valid when this is moved.
+    explicit FileBytes(Bytes owned) : owned_(std::move(owned)), view_(owned_) {}
+    FileBytes(FileBytes&&) = default;
+    FileBytes& operator=(FileBytes&&) = default;
+    FileBytes(const FileBytes&) = delete;
+    FileBytes& operator=(const FileBytes&) = delete;
+
+    std::span<const uint8_t> View() const { return view_; }
+
+  private:
+    Bytes owned_;
+    std::span<const uint8_t> view_;
+};
+
+// nullopt as for ReadFile.
+std::optional<FileBytes> ReadFileBytes(const std::string& path);
 
 // Replaces (or creates) the file with exactly these bytes, atomically: the data goes to a new
 // file "<name>.tmp<pid>-<n>" beside it, is flushed, and is then renamed over it. A symbolic link

@@ -32,8 +32,8 @@ std::shared_ptr<FT_LibraryRec_> Library() {
 
 class FreeTypeFont : public ImageFont {
   public:
-    FreeTypeFont(std::shared_ptr<FT_LibraryRec_> library, Bytes bytes, FT_Face face, int pixelSize,
-                 int style)
+    FreeTypeFont(std::shared_ptr<FT_LibraryRec_> library, FileBytes bytes, FT_Face face,
+                 int pixelSize, int style)
         : library_(std::move(library)), bytes_(std::move(bytes)), face_(face),
           pixelSize_(pixelSize), style_(style),
           ascender_(RoundPixels(face->size->metrics.ascender)),
@@ -88,7 +88,7 @@ class FreeTypeFont : public ImageFont {
     }
 
     std::shared_ptr<FT_LibraryRec_> library_;
-    Bytes bytes_; // FreeType reads the face from this memory for as long as the face lives
+    FileBytes bytes_; // FreeType reads the face from this memory for as long as the face lives
     FT_Face face_;
     int pixelSize_;
     int style_;
@@ -99,7 +99,7 @@ class FreeTypeFont : public ImageFont {
 
 } // namespace
 
-int ImageFont::TextWidth(const Text& text) const {
+int ImageFont::TextWidth(TextView text) const {
     int width = 0;
     for (char16_t code : text)
         width += GetGlyph(code).advance;
@@ -108,12 +108,15 @@ int ImageFont::TextWidth(const Text& text) const {
 
 std::shared_ptr<ImageFont> LoadImageFont(const std::string& path, int pixelSize, int style) {
     auto library = Library();
-    auto bytes = ReadFile(path);
-    if (!library || !bytes || bytes->empty()) return nullptr;
+    // An embedded font is read where it lies, so fonts of one file at several sizes cost no
+    // copies of it.
+    auto bytes = ReadFileBytes(path);
+    if (!library || !bytes || bytes->View().empty()) return nullptr;
     // A size below one pixel still gives a usable font rather than none.
     pixelSize = std::max(pixelSize, 1);
     FT_Face face = nullptr;
-    if (FT_New_Memory_Face(library.get(), bytes->data(), static_cast<FT_Long>(bytes->size()), 0,
+    const std::span<const uint8_t> data = bytes->View();
+    if (FT_New_Memory_Face(library.get(), data.data(), static_cast<FT_Long>(data.size()), 0,
                            &face) != 0) {
         return nullptr;
     }
@@ -121,17 +124,24 @@ std::shared_ptr<ImageFont> LoadImageFont(const std::string& path, int pixelSize,
         FT_Done_Face(face);
         return nullptr;
     }
-    // The vector's heap buffer does not move when the vector itself is moved into the font.
     return std::make_shared<FreeTypeFont>(std::move(library), std::move(*bytes), face, pixelSize,
                                           style);
 }
 
 std::shared_ptr<ImageFont> DefaultFont() {
     static const std::shared_ptr<ImageFont> font = [] {
-        RegisterPlatformFiles();
+        RegisterDefaultFontFile();
         return LoadImageFont("incbin::DejaVuSans.ttf", 14, FONT_SMOOTH);
     }();
     return font;
+}
+
+void RegisterDefaultFontFile() {
+    static const bool registered = [] {
+        RegisterPlatformFiles();
+        return true;
+    }();
+    (void)registered;
 }
 
 } // namespace platform

@@ -28,23 +28,29 @@ struct Glyph {
 
 class ImageFont : public Object {
   public:
+    // Tells fonts apart for the whole run: a glyph of a font never changes once rendered, so a
+    // backend may keep it under the font's serial and the code.
+    uint64_t Serial() const { return serial_; }
     virtual int PixelSize() const = 0;
     virtual int LineHeight() const = 0;
     virtual bool Smooth() const = 0;
     // The glyph of a code unit; characters the font lacks give its missing-glyph image.
     virtual const Glyph& GetGlyph(char16_t code) const = 0;
 
-    int TextWidth(const Text& text) const;
+    int TextWidth(TextView text) const;
 
-    // Slot for the drawing backend's glyph texture.
-    mutable std::shared_ptr<void> backendData;
+  private:
+    uint64_t serial_ = NewSerial();
 };
 
 // Reads a TrueType font (file or "incbin::" name) at a pixel size (the em height). nullptr when
 // the file is missing or not a font.
 std::shared_ptr<ImageFont> LoadImageFont(const std::string& path, int pixelSize, int style);
 
-// The built-in font, used while no font is selected.
+// The built-in font, used while no font is selected; loaded on the first call.
 std::shared_ptr<ImageFont> DefaultFont();
+// Makes the built-in font's file openable by its "incbin::" name without loading it. Once is
+// enough; later calls do nothing.
+void RegisterDefaultFontFile();
 
 } // namespace platform

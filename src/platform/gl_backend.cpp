@@ -1,6 +1,7 @@
 #include "platform/gl_backend.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 namespace platform {
@@ -11,7 +12,21 @@ int ClampToInt(int64_t value) {
     return static_cast<int>(std::clamp(value, -LIMIT, LIMIT));
 }
 
-constexpr AtlasRegion WHOLE_TEXTURE{0, 0, 1, 1};
+int LargestTextureSide() {
+    GLint size = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
+    return std::max(size, 64);
+}
+
+GLuint MakeSampler(GLenum filter) {
+    GLuint sampler = 0;
+    glGenSamplers(1, &sampler);
+    glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(filter));
+    glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, static_cast<GLint>(filter));
+    glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return sampler;
+}
 
 } // namespace
 
@@ -26,7 +41,7 @@ std::unique_ptr<GlBackend> GlBackend::Create(int width, int height, std::string&
 }
 
 GlBackend::GlBackend(int width, int height, GlProgram program)
-    : width_(width), height_(height), program_(program) {
+    : width_(width), height_(height), program_(program), atlas_(LargestTextureSide()) {
     glGenVertexArrays(1, &vertexArray_);
     glBindVertexArray(vertexArray_);
     glGenBuffers(1, &vertexBuffer_);
@@ -44,23 +59,158 @@ GlBackend::GlBackend(int width, int height, GlProgram program)
     glUniform2f(program_.screenSize, static_cast<float>(width), static_cast<float>(height));
     glViewport(0, 0, width, height);
     glActiveTexture(GL_TEXTURE0);
-
-    // Solid shapes sample this one white texel, so they batch like images.
-    white_ = std::make_shared<GlTexture>(context_, 1, 1);
-    glBindTexture(GL_TEXTURE_2D, white_->Id());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    const uint8_t white[4] = {255, 255, 255, 255};
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
-    vertices_.reserve(4096);
+    glGenTextures(1, &texture_);
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    linearSampler_ = MakeSampler(GL_LINEAR);
+    nearestSampler_ = MakeSampler(GL_NEAREST);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_SCISSOR_TEST);
 }
 
 GlBackend::~GlBackend() {
-    batchTexture_.reset();
-    white_.reset();
+    glDeleteSamplers(1, &linearSampler_);
+    glDeleteSamplers(1, &nearestSampler_);
+    glDeleteTextures(1, &texture_);
     glDeleteBuffers(1, &vertexBuffer_);
     glDeleteVertexArrays(1, &vertexArray_);
     glDeleteProgram(program_.id);
+}
+
+void GlBackend::DrawImage(const Image& image, float x, float y, const DrawState& state) {
+    PrimitiveRecorder::DrawImage(image, x, y, state);
+    atlas_.ImageRegion(image);
+}
+
+void GlBackend::DrawText(TextView text, float x, float y, const DrawState& state) {
+    PrimitiveRecorder::DrawText(text, x, y, state);
+    PrepareText(*state.font, text);
+}
+
+void GlBackend::PrepareText(const ImageFont& font, TextView text) {
+    for (char16_t code : text)
+        atlas_.GlyphRegion(font, code);
+}
+
+void GlBackend::PrepareImage(const Image& image) {
+    atlas_.ImageRegion(image);
+}
+
+void GlBackend::Clear(int red, int green, int blue) {
+    frame_.AddClear(red, green, blue);
+}
+
+bool GlBackend::EndFrame(bool backBufferHoldsLastFrame) {
+    // Where both frames fill the whole back buffer first, a pixel that no differing primitive
+    // touches is what the last frame left there.
+    const bool inPart = drawnUpTo_ == 0 && backBufferHoldsLastFrame && frame_.StartsWithClear() &&
+                        lastFrame_.StartsWithClear();
+    bool drew = true;
+    if (inPart && frame_ == lastFrame_) {
+        // The boxes of the last frame stand for this one too.
+        drew = false;
+    } else {
+        if (inPart) {
+            Prepare(0);
+            Box damage = Damage();
+            drew = !damage.Empty();
+            // Past half the window, clearing all of it (which costs next to nothing) and
+            // drawing everything is cheaper than filling the part with the clear colour.
+            const int64_t area = int64_t{damage.right - damage.left} * (damage.bottom - damage.top);
+            if (drew && area * 2 > int64_t{width_} * height_) damage = WholeWindow();
+            Submit(damage);
+        } else {
+            DrawRest();
+        }
+        std::swap(boxes_, lastBoxes_);
+    }
+    std::swap(frame_, lastFrame_);
+    frame_.Restart();
+    boxes_.clear();
+    drawnUpTo_ = 0;
+    return drew;
+}
+
+void GlBackend::DrawUnseen() {
+    DrawRest();
+    Finish();
+    frame_.Restart();
+    lastFrame_.Restart();
+    boxes_.clear();
+    lastBoxes_.clear();
+    drawnUpTo_ = 0;
+}
+
+void GlBackend::Box::Add(const Box& other) {
+    if (other.Empty()) return;
+    if (Empty()) {
+        *this = other;
+        return;
+    }
+    left = std::min(left, other.left);
+    top = std::min(top, other.top);
+    right = std::max(right, other.right);
+    bottom = std::max(bottom, other.bottom);
+}
+
+GlBackend::Box GlBackend::Box::Within(const Viewport& clip) const {
+    const int64_t clipRight = int64_t{clip.x} + std::max(clip.width, 0);
+    const int64_t clipBottom = int64_t{clip.y} + std::max(clip.height, 0);
+    Box box;
+    box.left = std::max(left, clip.x);
+    box.top = std::max(top, clip.y);
+    box.right = static_cast<int>(std::min<int64_t>(right, clipRight));
+    box.bottom = static_cast<int>(std::min<int64_t>(bottom, clipBottom));
+    return box;
+}
+
+GlBackend::Box GlBackend::WholeWindow() const {
+    Box box;
+    box.right = width_;
+    box.bottom = height_;
+    return box;
+}
+
+GlBackend::Box GlBackend::BoxOfVertices(size_t from, const Viewport& clip) const {
+    float left = 0, top = 0, right = 0, bottom = 0;
+    for (size_t i = from; i < vertices_.size(); ++i) {
+        const Vertex& v = vertices_[i];
+        if (i == from) {
+            left = right = v.x;
+            top = bottom = v.y;
+        }
+        left = std::min(left, v.x);
+        right = std::max(right, v.x);
+        top = std::min(top, v.y);
+        bottom = std::max(bottom, v.y);
+    }
+    if (from == vertices_.size()) return {};
+    // A pixel more all round: rounding never takes one away. Corners that are no number, or
+    // far off, stand for the whole window.
+    constexpr float FAR = 1e9f;
+    Box box = WholeWindow();
+    if (left >= -FAR && right <= FAR && top >= -FAR && bottom <= FAR) {
+        box.left = static_cast<int>(std::floor(left)) - 1;
+        box.top = static_cast<int>(std::floor(top)) - 1;
+        box.right = static_cast<int>(std::ceil(right)) + 1;
+        box.bottom = static_cast<int>(std::ceil(bottom)) + 1;
+    }
+    return box.Within(clip).Within(Viewport{0, 0, width_, height_});
+}
+
+GlBackend::Box GlBackend::Damage() const {
+    const auto now = frame_.Primitives();
+    const auto before = lastFrame_.Primitives();
+    Box damage;
+    for (size_t i = 0; i < std::max(now.size(), before.size()); ++i) {
+        if (i < now.size() && i < before.size() && now[i] == before[i]) continue;
+        if (i < now.size()) damage.Add(boxes_[i]);
+        if (i < before.size()) damage.Add(lastBoxes_[i]);
+    }
+    return damage;
+}
+
+void GlBackend::Finish() {
+    glFinish();
 }
 
 GlBackend::Colour GlBackend::ColourOf(const DrawState& state) {
@@ -69,110 +219,234 @@ GlBackend::Colour GlBackend::ColourOf(const DrawState& state) {
             static_cast<float>(state.ClampedBlue()) / 255.0f, state.ClampedAlpha()};
 }
 
-void GlBackend::Use(const std::shared_ptr<GlTexture>& texture, const DrawState& state) {
-    if (texture == batchTexture_ && state.blend == batchBlend_ && state.viewport == batchViewport_)
-        return;
-    Flush();
-    batchTexture_ = texture;
-    batchBlend_ = state.blend;
-    batchViewport_ = state.viewport;
+bool GlBackend::CoversWindow(const Viewport& v) const {
+    return v.x <= 0 && v.y <= 0 && int64_t{v.x} + v.width >= width_ &&
+           int64_t{v.y} + v.height >= height_;
 }
 
-void GlBackend::AddVertex(Point p, float u, float v, Colour c) {
-    vertices_.push_back({p.x, p.y, u, v, c.red, c.green, c.blue, c.alpha});
-}
-
-void GlBackend::AddQuad(const Quad& quad, const AtlasRegion& r, Colour colour) {
-    const Point* p = quad.corners;
-    AddVertex(p[0], r.u0, r.v0, colour);
-    AddVertex(p[1], r.u1, r.v0, colour);
-    AddVertex(p[2], r.u1, r.v1, colour);
-    AddVertex(p[0], r.u0, r.v0, colour);
-    AddVertex(p[2], r.u1, r.v1, colour);
-    AddVertex(p[3], r.u0, r.v1, colour);
-}
-
-void GlBackend::DrawImage(const Image& image, float x, float y, const DrawState& state) {
-    size_t needed = static_cast<size_t>(std::max(image.Width(), 0)) *
-                    static_cast<size_t>(std::max(image.Height(), 0)) * 4;
-    if (needed == 0 || image.Pixels().size() < needed) return;
-    Use(ImageTexture(image, context_), state);
-    AddQuad(ImageQuad(image, x, y, state), WHOLE_TEXTURE, ColourOf(state));
-}
-
-void GlBackend::DrawRect(float x, float y, float width, float height, const DrawState& state) {
-    Use(white_, state);
-    AddQuad(RectQuad(x, y, width, height, state), WHOLE_TEXTURE, ColourOf(state));
-}
-
-void GlBackend::DrawOval(float x, float y, float width, float height, const DrawState& state) {
-    Use(white_, state);
-    ovalScratch_.clear();
-    OvalTriangles(x, y, width, height, state, ovalScratch_);
-    Colour colour = ColourOf(state);
-    for (Point p : ovalScratch_)
-        AddVertex(p, 0.5f, 0.5f, colour);
-}
-
-void GlBackend::DrawLine(float x1, float y1, float x2, float y2, const DrawState& state) {
-    Use(white_, state);
-    AddQuad(LineQuad(x1, y1, x2, y2, state), WHOLE_TEXTURE, ColourOf(state));
-}
-
-void GlBackend::DrawText(const Text& text, float x, float y, const DrawState& state) {
-    if (!state.font || text.empty()) return;
-    const ImageFont& font = *state.font;
-    GlyphAtlas& atlas = FontAtlas(font, context_);
-    Use(atlas.Prepare(font, text), state);
-    Colour colour = ColourOf(state);
-    int pen = 0;
-    for (char16_t code : text) {
-        const Glyph& glyph = font.GetGlyph(code);
-        if (glyph.width > 0 && glyph.height > 0)
-            AddQuad(GlyphQuad(glyph, pen, x, y, state), atlas.Region(code), colour);
-        pen += glyph.advance;
+GlBackend::Batch& GlBackend::BatchFor(BlendMode blend, const Viewport& scissor, bool nearest,
+                                      bool anyFilter) {
+    if (!batches_.empty()) {
+        Batch& last = batches_.back();
+        if (!last.clear && last.blend == blend && last.scissor == scissor &&
+            (anyFilter || last.nearest == nearest))
+            return last;
     }
+    Batch batch;
+    batch.blend = blend;
+    batch.scissor = scissor;
+    batch.nearest = nearest;
+    batch.first = vertices_.size();
+    return batches_.emplace_back(batch);
 }
 
-void GlBackend::ApplyBatchState() {
-    if (batchBlend_ == BlendMode::Alpha) {
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+void GlBackend::AddSolid(const std::vector<Point>& outline, const DrawState& state) {
+    triangles_.clear();
+    if (CoversWindow(state.viewport)) {
+        TriangulateConvexPolygon(outline, triangles_);
     } else {
-        glDisable(GL_BLEND);
+        // Cut here rather than by a scissor change: the clip rectangle changes for every key.
+        ClipConvexPolygon(outline, state.viewport, clipped_, scratch_);
+        TriangulateConvexPolygon(clipped_, triangles_);
     }
-    glUniform1i(program_.masked, batchBlend_ == BlendMode::Mask ? 1 : 0);
-    // The clip rectangle is in window pixels with y down; GL counts rows from the bottom.
-    const Viewport& v = batchViewport_;
-    int64_t bottom = static_cast<int64_t>(height_) - v.y - v.height;
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(ClampToInt(v.x), ClampToInt(bottom), std::max(v.width, 0), std::max(v.height, 0));
-    glBindTexture(GL_TEXTURE_2D, batchTexture_ ? batchTexture_->Id() : white_->Id());
+    if (triangles_.empty()) return;
+    // The white block reads white through either filter, so solids join any open batch.
+    Batch& batch = BatchFor(state.blend, Viewport{0, 0, width_, height_}, false, true);
+    const AtlasRegion white = atlas_.White();
+    const Colour c = ColourOf(state);
+    for (Point p : triangles_)
+        vertices_.push_back({p.x, p.y, white.u0, white.v0, c.red, c.green, c.blue, c.alpha});
+    batch.count += triangles_.size();
 }
 
-void GlBackend::Flush() {
-    if (vertices_.empty()) return;
+void GlBackend::AddTextured(const Quad& quad, const AtlasRegion& r, const DrawState& state,
+                            bool nearest) {
+    const Viewport whole{0, 0, width_, height_};
+    Batch& batch = BatchFor(state.blend, CoversWindow(state.viewport) ? whole : state.viewport,
+                            nearest, false);
+    const Colour c = ColourOf(state);
+    const Point* p = quad.corners;
+    const Vertex corners[4] = {{p[0].x, p[0].y, r.u0, r.v0, c.red, c.green, c.blue, c.alpha},
+                               {p[1].x, p[1].y, r.u1, r.v0, c.red, c.green, c.blue, c.alpha},
+                               {p[2].x, p[2].y, r.u1, r.v1, c.red, c.green, c.blue, c.alpha},
+                               {p[3].x, p[3].y, r.u0, r.v1, c.red, c.green, c.blue, c.alpha}};
+    for (int i : {0, 1, 2, 0, 2, 3})
+        vertices_.push_back(corners[i]);
+    batch.count += 6;
+}
+
+GlBackend::Box GlBackend::AddPrimitive(const DrawnPrimitive& p) {
+    const DrawState& state = p.state;
+    const size_t from = vertices_.size();
+    auto quadOutline = [this](const Quad& quad) {
+        outline_.assign(std::begin(quad.corners), std::end(quad.corners));
+    };
+    switch (p.kind) {
+    case PrimitiveKind::Clear: {
+        Batch clear;
+        clear.clear = true;
+        clear.clearColour = ColourOf(state);
+        batches_.push_back(clear);
+        return WholeWindow();
+    }
+    case PrimitiveKind::Rect:
+        quadOutline(RectQuad(p.x, p.y, p.width, p.height, state));
+        AddSolid(outline_, state);
+        break;
+    case PrimitiveKind::Line:
+        quadOutline(LineQuad(p.x, p.y, p.width, p.height, state));
+        AddSolid(outline_, state);
+        break;
+    case PrimitiveKind::Oval:
+        OvalOutline(p.x, p.y, p.width, p.height, state, outline_);
+        AddSolid(outline_, state);
+        break;
+    case PrimitiveKind::Image:
+        // Looked up by serial: the image itself may be gone by now.
+        if (auto region = atlas_.PlacedImage(p.imageSerial))
+            AddTextured(ImageQuad(p.handleX, p.handleY, p.width, p.height, p.x, p.y, state),
+                        *region, state, !p.imageFiltered);
+        break;
+    case PrimitiveKind::Text: {
+        const ImageFont& font = *state.font;
+        int pen = 0;
+        for (char16_t code : p.text) {
+            const Glyph& glyph = font.GetGlyph(code);
+            if (auto region = atlas_.GlyphRegion(font, code))
+                AddTextured(GlyphQuad(glyph, pen, p.x, p.y, state), *region, state, !font.Smooth());
+            pen += glyph.advance;
+        }
+        break;
+    }
+    }
+    return BoxOfVertices(from, state.viewport);
+}
+
+void GlBackend::DrawRest() {
+    if (drawnUpTo_ >= frame_.Primitives().size()) return;
+    Prepare(drawnUpTo_);
+    Submit(WholeWindow());
+}
+
+void GlBackend::Prepare(size_t from) {
+    const auto primitives = frame_.Primitives();
+    vertices_.clear();
+    batches_.clear();
+    boxes_.resize(from);
+    for (size_t i = from; i < primitives.size(); ++i)
+        boxes_.push_back(AddPrimitive(primitives[i]));
+    drawnUpTo_ = primitives.size();
+}
+
+void GlBackend::Submit(const Box& area) {
+    if (area.Empty() || batches_.empty()) return;
+    const Box window = WholeWindow();
+    const bool whole = area.left <= 0 && area.top <= 0 && area.right >= window.right &&
+                       area.bottom >= window.bottom;
+    if (!whole) {
+        // GL clears part of the window with a shader of its own, compiled on first use; an
+        // opaque rectangle drawn like everything else fills it with the same bytes.
+        const AtlasRegion white = atlas_.White();
+        const float l = static_cast<float>(area.left), t = static_cast<float>(area.top);
+        const float r = static_cast<float>(area.right), b = static_cast<float>(area.bottom);
+        for (Batch& batch : batches_) {
+            if (!batch.clear) continue;
+            const Colour c = batch.clearColour;
+            batch = Batch{};
+            batch.blend = BlendMode::Alpha;
+            batch.scissor = Viewport{0, 0, width_, height_};
+            batch.first = vertices_.size();
+            for (Point p :
+                 {Point{l, t}, Point{r, t}, Point{r, b}, Point{l, t}, Point{r, b}, Point{l, b}})
+                vertices_.push_back({p.x, p.y, white.u0, white.v0, c.red, c.green, c.blue, 1.0f});
+            batch.count = 6;
+        }
+    }
     glUseProgram(program_.id);
     glBindVertexArray(vertexArray_);
-    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
-                 vertices_.data(), GL_STREAM_DRAW);
-    ApplyBatchState();
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
-    vertices_.clear();
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    UploadAtlas();
+    UploadVertices();
+    for (const Batch& batch : batches_)
+        Execute(batch, area);
 }
 
-void GlBackend::Clear(int red, int green, int blue) {
-    Flush();
-    glDisable(GL_SCISSOR_TEST);
-    glClearColor(static_cast<float>(std::clamp(red, 0, 255)) / 255.0f,
-                 static_cast<float>(std::clamp(green, 0, 255)) / 255.0f,
-                 static_cast<float>(std::clamp(blue, 0, 255)) / 255.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
+void GlBackend::UploadAtlas() {
+    const TextureAtlas::Changes changes = atlas_.TakeChanges();
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    if (changes.grown) GrowTexture();
+    for (const TextureAtlas::Block& block : changes.blocks)
+        glTexSubImage2D(GL_TEXTURE_2D, 0, block.place.x, block.place.y, block.place.width,
+                        block.place.height, GL_RGBA, GL_UNSIGNED_BYTE, block.rgba.data());
+}
+
+void GlBackend::GrowTexture() {
+    // The texels sent before stay where they were; every new one is transparent white.
+    const size_t width = static_cast<size_t>(atlas_.Width());
+    const size_t height = static_cast<size_t>(atlas_.Height());
+    std::vector<uint8_t> texels(width * height * 4, 255);
+    for (size_t i = 3; i < texels.size(); i += 4)
+        texels[i] = 0;
+    if (textureWidth_ > 0) {
+        std::vector<uint8_t> old(textureWidth_ * textureHeight_ * 4);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, old.data());
+        for (size_t row = 0; row < textureHeight_; ++row)
+            std::copy_n(&old[row * textureWidth_ * 4], textureWidth_ * 4, &texels[row * width * 4]);
+    }
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, atlas_.Width(), atlas_.Height(), 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, texels.data());
+    textureWidth_ = width;
+    textureHeight_ = height;
+}
+
+void GlBackend::UploadVertices() {
+    const size_t bytes = vertices_.size() * sizeof(Vertex);
+    if (bytes == 0) return;
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+    // Made larger only when a frame outgrows it, so a frame's upload reuses the same storage.
+    if (bytes > vertexCapacity_) {
+        vertexCapacity_ = std::max(bytes, vertexCapacity_ * 2);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexCapacity_), nullptr,
+                     GL_DYNAMIC_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices_.data());
+}
+
+void GlBackend::Execute(const Batch& batch, const Box& area) {
+    const Box clip = area.Within(batch.clear ? Viewport{0, 0, width_, height_} : batch.scissor);
+    if (clip.Empty()) return;
+    const Viewport v{clip.left, clip.top, clip.right - clip.left, clip.bottom - clip.top};
+    if (appliedScissor_ != v) {
+        // The clip rectangle is in window pixels with y down; GL counts rows from the bottom.
+        int64_t bottom = static_cast<int64_t>(height_) - v.y - v.height;
+        glScissor(ClampToInt(v.x), ClampToInt(bottom), std::max(v.width, 0), std::max(v.height, 0));
+        appliedScissor_ = v;
+    }
+    if (batch.clear) {
+        const Colour& c = batch.clearColour;
+        glClearColor(c.red, c.green, c.blue, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        return;
+    }
+    if (appliedBlend_ != batch.blend) {
+        if (batch.blend == BlendMode::Alpha)
+            glEnable(GL_BLEND);
+        else
+            glDisable(GL_BLEND);
+        glUniform1i(program_.masked, batch.blend == BlendMode::Mask ? 1 : 0);
+        appliedBlend_ = batch.blend;
+    }
+    if (appliedNearest_ != batch.nearest) {
+        glBindSampler(0, batch.nearest ? nearestSampler_ : linearSampler_);
+        appliedNearest_ = batch.nearest;
+    }
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(batch.first), static_cast<GLsizei>(batch.count));
 }
 
 std::vector<uint8_t> GlBackend::ReadPixels(int x, int y, int width, int height) {
-    Flush();
+    DrawRest();
     if (width <= 0 || height <= 0) return {};
     size_t row = static_cast<size_t>(width) * 4;
     std::vector<uint8_t> bottomUp(row * static_cast<size_t>(height));

@@ -6,6 +6,7 @@
 #include "platform/frame_pacing.h"
 #include "platform/gl_backend.h"
 #include "platform/input.h"
+#include "platform/kept_back_buffer.h"
 #include "platform/sdl_event_pump.h"
 
 #include <SDL.h>
@@ -27,6 +28,9 @@ struct Window {
     SdlEventPump pump;
     FramePacer pacer;
     bool paced = false;
+    bool fullScreen = false;
+    bool shown = false;
+    bool keepsBackBuffer = false;
     int clsRed = 0, clsGreen = 0, clsBlue = 0;
 };
 
@@ -67,6 +71,39 @@ std::string Size(int width, int height) {
     return std::to_string(width) + "x" + std::to_string(height);
 }
 
+// Hidden: the first Flip shows it. EGL is asked for first, since only an EGL surface can
+// promise to keep its back buffer across swaps; where SDL cannot give one, GLX is used.
+bool CreateWindowAndContext(Window& w, int width, int height, std::string& error) {
+    for (const char* egl : {"1", "0"}) {
+        SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, egl);
+        w.window =
+            SDL_CreateWindow(AppTitle().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        if (!w.window) {
+            error = SdlError("the window cannot be made");
+            continue;
+        }
+        w.context = SDL_GL_CreateContext(w.window);
+        if (w.context) return true;
+        error = SdlError("no OpenGL 3.3 context");
+        SDL_DestroyWindow(w.window);
+        w.window = nullptr;
+    }
+    return false;
+}
+
+void Show(Window& w) {
+    // The first frame has to be in the back buffer before the window appears.
+    w.backend->Finish();
+    SDL_ShowWindow(w.window);
+    if (w.fullScreen) {
+        int width = 0, height = 0;
+        SDL_GetWindowSize(w.window, &width, &height);
+        SDL_WarpMouseInWindow(w.window, width / 2, height / 2);
+    }
+    w.shown = true;
+}
+
 } // namespace
 
 GraphicsResult OpenGraphics(int width, int height, int depth, int rate, int /*flags*/) {
@@ -97,20 +134,14 @@ GraphicsResult OpenGraphics(int width, int height, int depth, int rate, int /*fl
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
 
-    Uint32 windowFlags = SDL_WINDOW_OPENGL | (fullScreen ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
-    w.window = SDL_CreateWindow(AppTitle().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                width, height, windowFlags);
-    if (!w.window) return Failure(SdlError("the window cannot be made"));
+    std::string error;
+    if (!CreateWindowAndContext(w, width, height, error)) return Failure(error);
     ApplyAppIcon(w.window);
     if (fullScreen) {
         if (SDL_SetWindowDisplayMode(w.window, &mode) != 0 ||
             SDL_SetWindowFullscreen(w.window, SDL_WINDOW_FULLSCREEN) != 0)
             return Failure(SdlError("full screen " + Size(width, height) + " cannot be set"));
-        SDL_ShowWindow(w.window);
     }
-    w.context = SDL_GL_CreateContext(w.window);
-    if (!w.context) return Failure(SdlError("no OpenGL 3.3 context"));
-    std::string error;
     w.backend = GlBackend::Create(width, height, error);
     if (!w.backend) return Failure(error);
 
@@ -120,11 +151,13 @@ GraphicsResult OpenGraphics(int width, int height, int depth, int rate, int /*fl
     if (!vsync) SDL_GL_SetSwapInterval(0);
     w.paced = !vsync;
     w.pacer.Start(Millisecs(), rate);
+    w.fullScreen = fullScreen;
+    w.shown = false;
+    w.keepsBackBuffer = KeepBackBufferAcrossSwaps();
 
     SetDrawBackend(w.backend.get());
     SetEventPump(&w.pump);
     ResetDrawState(width, height);
-    if (fullScreen) SDL_WarpMouseInWindow(w.window, width / 2, height / 2);
     return GraphicsResult{true, {}};
 }
 
@@ -170,12 +203,20 @@ void Cls() {
 void Flip() {
     Window& w = Current();
     if (!w.backend) return;
-    w.backend->Flush();
+    // Exposing or resizing the window may spoil what the back buffer held.
+    const bool windowChanged = w.pump.TakeWindowChanged();
+    w.backend->EndFrame(w.keepsBackBuffer && !windowChanged);
+    if (!w.shown) Show(w);
     SDL_GL_SwapWindow(w.window);
     if (!w.paced) return;
     int32_t sleep = w.pacer.NextSleep(Millisecs());
     // SDL_Delay does not pump events: what arrives meanwhile waits for the next poll.
     if (sleep > 0) SDL_Delay(static_cast<Uint32>(sleep));
+}
+
+void DrawUnseen() {
+    Window& w = Current();
+    if (w.backend) w.backend->DrawUnseen();
 }
 
 std::vector<uint8_t> ReadPixels(int x, int y, int width, int height) {

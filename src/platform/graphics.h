@@ -1,9 +1,14 @@
 #pragma once
 // The graphics window: one SDL window with an OpenGL 3.3 context, double-buffered. Opening it
 // installs the GL drawing backend and the SDL event pump and resets the drawing state to the
-// window's size. Depth 0 opens a window whose Flip paces frames by the millisecond clock to the
-// refresh rate; depth 32 switches the display to a full-screen mode of exactly the asked size,
-// where Flip waits for the vertical blank. Only one window exists at a time.
+// window's size. The window stays hidden until its first Flip, which shows it with that frame
+// already drawn, so it never shows an undrawn picture. Depth 0 opens a window whose Flip paces
+// frames by the millisecond clock to the refresh rate; depth 32 switches the display to a
+// full-screen mode of exactly the asked size, where Flip waits for the vertical blank. A frame
+// that would draw the same picture as the one before is not drawn again where the window system
+// keeps the back buffer across swaps (SDL is asked for EGL, which can promise it); it is still
+// presented, so the pacing and the count of frames stay the same. Only one window exists at a
+// time.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -24,8 +29,13 @@ bool GraphicsOpen();
 void SetClsColor(int red, int green, int blue);
 // Fills the whole back buffer with the clear colour.
 void Cls();
-// Shows the back buffer, then waits as the window's pacing asks.
+// Shows the back buffer, then waits as the window's pacing asks. The first Flip also shows the
+// window itself (and, in full screen, centres the pointer in it).
 void Flip();
+// Draws what was drawn since the last Flip into the back buffer of the still hidden window and
+// waits until the renderer is done, so that shaders are compiled and textures uploaded before
+// the first frame is presented. Nothing is presented; the next frame is drawn in full.
+void DrawUnseen();
 
 // RGBA bytes of the back buffer (top row first) as drawn so far; empty with no window.
 std::vector<uint8_t> ReadPixels(int x, int y, int width, int height);

@@ -96,8 +96,8 @@ void MaskBlack(std::vector<uint8_t>& rgba) {
 } // namespace
 
 Image::Image(int width, int height, std::vector<uint8_t> rgba, int flags)
-    : width_(std::max(width, 0)), height_(std::max(height, 0)), rgba_(std::move(rgba)),
-      flags_(flags) {
+    : serial_(NewSerial()), width_(std::max(width, 0)), height_(std::max(height, 0)),
+      rgba_(std::move(rgba)), flags_(flags) {
     // Backends upload exactly width * height pixels; never let them read past the data.
     rgba_.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4);
 }

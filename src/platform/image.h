@@ -1,7 +1,7 @@
 #pragma once
 // Images decoded from PNG into RGBA with 8 bits per channel. The drawing layer places an image
 // by its handle (default: the top-left corner) and scales it around that point. The pixels stay
-// on the CPU side here; a drawing backend uploads them once, on first use.
+// on the CPU side here and never change; a drawing backend uploads them once, on first use.
 #include "platform/object.h"
 
 #include <cstdint>
@@ -19,6 +19,9 @@ class Image : public Object {
   public:
     Image(int width, int height, std::vector<uint8_t> rgba, int flags);
 
+    // Tells images apart for the whole run, even one made where a freed one lay: a drawing
+    // recorded with this image draws the same pixels as long as the serial is the same.
+    uint64_t Serial() const { return serial_; }
     int Width() const { return width_; }
     int Height() const { return height_; }
     int Flags() const { return flags_; }
@@ -33,10 +36,8 @@ class Image : public Object {
         handleY_ = y;
     }
 
-    // Slot for the drawing backend's texture; the image keeps it alive with itself.
-    mutable std::shared_ptr<void> backendData;
-
   private:
+    uint64_t serial_;
     int width_;
     int height_;
     std::vector<uint8_t> rgba_;

@@ -28,6 +28,27 @@ void SdlEventPump::Pump() {
         Post(event);
 }
 
+bool SdlEventPump::TakeWindowChanged() {
+    bool changed = windowChanged_;
+    windowChanged_ = false;
+    return changed;
+}
+
+void SdlEventPump::NoteWindowEvent(uint8_t windowEvent) {
+    switch (windowEvent) {
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_RESIZED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        windowChanged_ = true;
+        return;
+    default:
+        return;
+    }
+}
+
 void SdlEventPump::Post(const SDL_Event& event) {
     auto post = [this](int32_t id, int32_t data) {
         PostEvent(Event::Create(id, nullptr, data, 0, pointerX_, pointerY_));
@@ -58,6 +79,7 @@ void SdlEventPump::Post(const SDL_Event& event) {
         post(EVENT_MOUSEMOVE, 0);
         return;
     case SDL_WINDOWEVENT:
+        NoteWindowEvent(event.window.event);
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) post(EVENT_WINDOWCLOSE, 0);
         return;
     case SDL_QUIT:

@@ -9,6 +9,8 @@
 namespace platform {
 
 using Text = std::u16string;
+// A piece of a text, or of a literal, read without copying it.
+using TextView = std::u16string_view;
 
 // One code unit per byte (Latin-1), and back keeping the low 8 bits of each code unit.
 Text ToText(std::string_view bytes);

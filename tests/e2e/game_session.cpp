@@ -13,12 +13,12 @@ namespace {
 constexpr int BLANK_X = 340;
 constexpr int BLANK_Y = 300;
 
-bool Drawn(const XwdImage& image) {
+} // namespace
+
+bool GameSession::Drawn(const XwdImage& image) {
     const Rgb p = image.At(BLANK_X, BLANK_Y);
     return p.r > 245 && p.g > 245 && p.b > 245;
 }
-
-} // namespace
 
 GameSession::GameSession() {
     static std::atomic<unsigned> counter = 0;
@@ -64,14 +64,28 @@ bool GameSession::Launch(const std::string& display, const std::vector<std::stri
     return process_->Started();
 }
 
+namespace {
+
+// The first window of the game on the display that the search options find, or "".
+std::string SearchWindow(const std::string& display, const std::string& options) {
+    std::istringstream ids(RunCommand("DISPLAY=" + display + " xdotool search " + options +
+                                      " --name '^Cadexa$' 2>/dev/null"));
+    std::string id;
+    ids >> id;
+    return id;
+}
+
+} // namespace
+
 bool GameSession::FindWindow(std::chrono::milliseconds timeout) {
+    return PollUntil([this] { return !(window_ = SearchWindow(display_, "")).empty(); }, timeout,
+                     std::chrono::milliseconds(50));
+}
+
+bool GameSession::FindVisibleWindow(std::chrono::milliseconds timeout) {
     return PollUntil(
-        [this] {
-            std::istringstream ids(RunCommand("DISPLAY=" + display_ +
-                                              " xdotool search --name '^Cadexa$' 2>/dev/null"));
-            return static_cast<bool>(ids >> window_);
-        },
-        timeout, std::chrono::milliseconds(50));
+        [this] { return !(window_ = SearchWindow(display_, "--onlyvisible")).empty(); }, timeout,
+        std::chrono::milliseconds(1));
 }
 
 std::optional<XwdImage> GameSession::Screenshot() const {

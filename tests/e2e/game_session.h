@@ -5,7 +5,7 @@
 // through xwd and xdotool. Every wait polls with a generous timeout, since the machine may be
 // busy with other tests.
 #include "child_process.h"
-#include "xwd_image.h"
+#include "support/xwd_image.h"
 
 #include <chrono>
 #include <filesystem>
@@ -15,6 +15,9 @@
 #include <vector>
 
 namespace e2e {
+
+using testing_support::Rgb;
+using testing_support::XwdImage;
 
 class GameSession {
   public:
@@ -39,9 +42,13 @@ class GameSession {
     bool FindWindow(std::chrono::milliseconds timeout);
     // The window found by FindWindow, as the X server numbers it.
     const std::string& WindowId() const { return window_; }
+    // The same, but only once the window is mapped (can be seen), polling as often as it can.
+    bool FindVisibleWindow(std::chrono::milliseconds timeout);
+    // Whether a screenshot shows a drawn frame: the right panel is white only once drawn.
+    static bool Drawn(const XwdImage& image);
     // The window's content now; nullopt when xwd failed.
     std::optional<XwdImage> Screenshot() const;
-    // Polls screenshots until one shows a drawn frame (the window is black until then).
+    // Polls screenshots until one shows a drawn frame (none can be taken before the window shows).
     std::optional<XwdImage> WaitForFirstFrame(std::chrono::milliseconds timeout) const;
     // Gives the window the keyboard and rests the pointer where it touches no gadget.
     void Focus() const;

@@ -24,7 +24,9 @@ TEST(DrawState, startsWithTheValuesOfAFreshlyOpenedSurface) {
     EXPECT_EQ(s.viewport, (Viewport{0, 0, 320, 200}));
     EXPECT_EQ(s.originX, 0.0f);
     EXPECT_EQ(s.originY, 0.0f);
-    EXPECT_EQ(s.font, DefaultFont());
+    // The default font is selected, and loaded only when a text first needs it.
+    EXPECT_EQ(s.font, nullptr);
+    EXPECT_EQ(GetImageFont(), DefaultFont());
     EXPECT_EQ(GraphicsWidth(), 320);
     EXPECT_EQ(GraphicsHeight(), 200);
 }

@@ -99,6 +99,24 @@ TEST_F(FilesTest, ReadFileGivesNothingForWhatIsNoReadableFile) {
     EXPECT_FALSE(ReadFile("incbin::test/never-registered"));
 }
 
+TEST_F(FilesTest, FileBytesReadEmbeddedFilesInPlaceAndDiskFilesWhole) {
+    Put("bytes", AllByteValues());
+    static const unsigned char embedded[] = {'x', 'y'};
+    RegisterEmbeddedFile("test/in-place", embedded);
+
+    auto fromDisk = ReadFileBytes(Path("bytes"));
+    ASSERT_TRUE(fromDisk);
+    // Moved, as a font takes it, the content stays where it was read to.
+    const FileBytes kept = std::move(*fromDisk);
+    EXPECT_EQ(Bytes(kept.View().begin(), kept.View().end()), AllByteValues());
+    auto inPlace = ReadFileBytes("incbin::test/in-place");
+    ASSERT_TRUE(inPlace);
+    EXPECT_EQ(inPlace->View().data(), embedded);
+    EXPECT_EQ(inPlace->View().size(), 2u);
+    EXPECT_FALSE(ReadFileBytes(Path("absent")));
+    EXPECT_FALSE(ReadFileBytes("incbin::test/never-registered"));
+}
+
 TEST_F(FilesTest, ReadingAFifoOrADeviceIsRefusedWithoutWaitingForAWriter) {
     ASSERT_EQ(mkfifo(Path("fifo").c_str(), 0600), 0);
     FileRead fifo;

@@ -102,6 +102,9 @@ TEST_F(GraphicsWindow, FullScreenAtTheDisplaysSizeCentresThePointer) {
 
     GraphicsResult result = OpenGraphics(desktop.w, desktop.h, 32, 60, 0);
     ASSERT_TRUE(result.ok) << result.error;
+    // The window appears, and the pointer with it, with the first frame.
+    Cls();
+    Flip();
     // Asked of the display server, which has made the move before it answers: no waiting for
     // the move to come back as an event.
     int x = -1, y = -1;

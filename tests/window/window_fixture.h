@@ -5,9 +5,11 @@
 #include "platform/draw.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
+#include "support/xwd_image.h"
 
 #include <cstdint>
 #include <gtest/gtest.h>
+#include <optional>
 #include <vector>
 
 namespace window_testing {
@@ -40,6 +42,10 @@ class Snapshot {
     int height_;
     std::vector<uint8_t> rgba_;
 };
+
+// What the open window shows on the display now, as xwd reads it from the X server: the frame
+// presented last, not the back buffer. nullopt while the window is not mapped.
+std::optional<testing_support::XwdImage> ShownOnScreen();
 
 // The smallest box holding every pixel that is not the background, and how many there are.
 struct InkBox {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace e2e {
+namespace testing_support {
 
 struct Rgb {
     int r = 0, g = 0, b = 0;
@@ -34,4 +34,4 @@ class XwdImage {
     std::vector<uint8_t> rgb_;
 };
 
-} // namespace e2e
+} // namespace testing_support

@@ -1,8 +1,8 @@
-#include "xwd_image.h"
+#include "support/xwd_image.h"
 
 #include <bit>
 
-namespace e2e {
+namespace testing_support {
 namespace {
 
 constexpr uint32_t XWD_VERSION = 7;
@@ -75,4 +75,4 @@ Rgb XwdImage::At(int x, int y) const {
     return {p[0], p[1], p[2]};
 }
 
-} // namespace e2e
+} // namespace testing_support
