@@ -10,6 +10,7 @@ namespace aurel {
 namespace {
 
 using platform::Text;
+using platform::TextView;
 
 constexpr float RUN_SHADOW_OFFSET = 3.0f;
 
@@ -21,7 +22,7 @@ struct Pen {
 
     void BreakLine() {
         x = left;
-        y += static_cast<float>(platform::TextHeight(Text()) + 1);
+        y += static_cast<float>(platform::TextHeight(TextView()) + 1);
     }
 };
 
@@ -32,13 +33,13 @@ int Lightened(int channel) {
     return static_cast<int>(std::min<int64_t>(int64_t{channel} + 20, most));
 }
 
-void CentrePoint(const Text& text, float& x, float& y, int32_t centreX, int32_t centreY) {
+void CentrePoint(TextView text, float& x, float& y, int32_t centreX, int32_t centreY) {
     if (centreX != 0) x -= static_cast<float>(platform::TextWidth(text) / 2);
     if (centreY != 0) y -= static_cast<float>(platform::TextHeight(text) / 2);
 }
 
 // An empty piece would paint nothing; leaving it out keeps the drawn runs the visible ones.
-void DrawPiece(const Text& piece, const Pen& pen, int32_t shadow) {
+void DrawPiece(TextView piece, const Pen& pen, int32_t shadow) {
     if (!piece.empty())
         DrawTextShadow(piece, pen.x, pen.y, RUN_SHADOW_OFFSET, RUN_SHADOW_OFFSET, shadow);
 }
@@ -49,7 +50,8 @@ bool FitsBefore(const Pen& pen, int width, int32_t wrapWidth) {
 
 // Draws one run of plain text, breaking it into lines where it passes the wrap width. A run
 // that ends exactly at the width is first taken as too long, then accepted piece by piece.
-void DrawTextRun(const Text& run, Pen& pen, int32_t wrapWidth, int32_t shadow) {
+// Pieces are views into the run, so drawing the same markup every frame allocates nothing.
+void DrawTextRun(TextView run, Pen& pen, int32_t wrapWidth, int32_t shadow) {
     const int runWidth = platform::TextWidth(run);
     if (wrapWidth <= 0 || FitsBefore(pen, runWidth, wrapWidth)) {
         DrawPiece(run, pen, shadow);
@@ -61,10 +63,11 @@ void DrawTextRun(const Text& run, Pen& pen, int32_t wrapWidth, int32_t shadow) {
     size_t i = 0;
     while (i <= length) {
         // Past the last character the piece ends with a blank, so a last word that only fits
-        // without one still moves to the next line.
-        const Text piece = i < length ? run.substr(start, i - start + 1) : run.substr(start) + u" ";
-        if (pen.x - pen.left + static_cast<float>(platform::TextWidth(piece)) <=
-            static_cast<float>(wrapWidth)) {
+        // without one still moves to the next line. A width is the sum of its glyphs' advances.
+        const int pieceWidth =
+            i < length ? platform::TextWidth(run.substr(start, i - start + 1))
+                       : platform::TextWidth(run.substr(start)) + platform::TextWidth(u" ");
+        if (pen.x - pen.left + static_cast<float>(pieceWidth) <= static_cast<float>(wrapWidth)) {
             ++i;
             continue;
         }
@@ -78,7 +81,7 @@ void DrawTextRun(const Text& run, Pen& pen, int32_t wrapWidth, int32_t shadow) {
         DrawPiece(run.substr(start, i - start), pen, shadow);
         start = i;
         pen.BreakLine();
-        const Text rest = run.substr(start);
+        const TextView rest = run.substr(start);
         const int restWidth = platform::TextWidth(rest);
         if (restWidth < wrapWidth) {
             DrawPiece(rest, pen, shadow);
@@ -91,19 +94,20 @@ void DrawTextRun(const Text& run, Pen& pen, int32_t wrapWidth, int32_t shadow) {
 
 // The drawing state one DrawParsedText call carries from tag to tag.
 struct Markup {
-    TColourPtr entryColour;
+    TColour entryColour;
     float entryAlpha;
     int32_t shadow = 0;
     Pen pen;
 
+    // The name is lower case already.
     void ApplyColourName(const Text& name) const {
-        if (auto colour = TColour::FromName(name, 1.0f)) colour->Set();
+        if (auto colour = TColour::Named(name, 1.0f)) colour->Set();
     }
 
     void ApplyKeyValue(const Text& key, const Text& value) {
         if (key == u"color" || key == u"colour") {
             if (value == u"default") {
-                entryColour->Set();
+                entryColour.Set();
             } else {
                 ApplyColourName(value);
             }
@@ -139,8 +143,7 @@ bool IsLineEnd(char16_t c) {
 
 } // namespace
 
-void DrawTextShadow(const Text& text, float x, float y, float offsetX, float offsetY,
-                    int32_t shadow) {
+void DrawTextShadow(TextView text, float x, float y, float offsetX, float offsetY, int32_t shadow) {
     if (shadow == 0) {
         platform::DrawText(text, x, y);
         return;
@@ -156,22 +159,24 @@ void DrawTextShadow(const Text& text, float x, float y, float offsetX, float off
     platform::SetAlpha(alpha);
 }
 
-void DrawTextCentred(const Text& text, float x, float y, int32_t centreX, int32_t centreY) {
+void DrawTextCentred(TextView text, float x, float y, int32_t centreX, int32_t centreY) {
     CentrePoint(text, x, y, centreX, centreY);
     platform::DrawText(text, x, y);
 }
 
-void DrawTextCentredShadow(const Text& text, float x, float y, float offsetX, float offsetY,
+void DrawTextCentredShadow(TextView text, float x, float y, float offsetX, float offsetY,
                            int32_t centreX, int32_t centreY) {
     CentrePoint(text, x, y, centreX, centreY);
     DrawTextShadow(text, x, y, offsetX, offsetY, 1);
 }
 
-int32_t DrawParsedText(const Text& text, float x, float y, int32_t wrapWidth) {
-    Markup markup{TColour::GetCurrent(), platform::GetAlpha(), 0, Pen{x, x, y}};
+int32_t DrawParsedText(TextView text, float x, float y, int32_t wrapWidth) {
+    Markup markup{TColour::Current(), platform::GetAlpha(), 0, Pen{x, x, y}};
     bool inTag = false;
     bool escape = false;
-    Text pending;
+    // Kept from call to call, so that the same markup drawn every frame allocates nothing.
+    static Text pending;
+    pending.clear();
     auto flushRun = [&] {
         DrawTextRun(pending, markup.pen, wrapWidth, markup.shadow);
         pending.clear();
@@ -206,8 +211,8 @@ int32_t DrawParsedText(const Text& text, float x, float y, int32_t wrapWidth) {
         }
     }
     flushRun();
-    markup.entryColour->Set();
-    const float lineHeight = static_cast<float>(platform::TextHeight(Text()));
+    markup.entryColour.Set();
+    const float lineHeight = static_cast<float>(platform::TextHeight(TextView()));
     return static_cast<int32_t>(markup.pen.y + lineHeight + 1.0f - y);
 }
 

@@ -13,19 +13,18 @@ namespace aurel {
 
 // Draws the text at (x, y); with shadow non-zero, then an echo lighter by 20 per channel at a
 // fifth of the alpha, moved by the offset. Colour and alpha are restored afterwards.
-void DrawTextShadow(const platform::Text& text, float x, float y, float offsetX, float offsetY,
+void DrawTextShadow(platform::TextView text, float x, float y, float offsetX, float offsetY,
                     int32_t shadow);
 
 // Moves (x, y) back by half the text's width and/or line height (integer halves) and draws.
-void DrawTextCentred(const platform::Text& text, float x, float y, int32_t centreX,
-                     int32_t centreY);
+void DrawTextCentred(platform::TextView text, float x, float y, int32_t centreX, int32_t centreY);
 
 // Centres as DrawTextCentred, then always draws the echo.
-void DrawTextCentredShadow(const platform::Text& text, float x, float y, float offsetX,
-                           float offsetY, int32_t centreX, int32_t centreY);
+void DrawTextCentredShadow(platform::TextView text, float x, float y, float offsetX, float offsetY,
+                           int32_t centreX, int32_t centreY);
 
 // Draws markup with its top-left at (x, y), wrapped at wrapWidth pixels from x (0 or less:
 // no wrapping). Returns the height of the block drawn.
-int32_t DrawParsedText(const platform::Text& text, float x, float y, int32_t wrapWidth);
+int32_t DrawParsedText(platform::TextView text, float x, float y, int32_t wrapWidth);
 
 } // namespace aurel

@@ -28,11 +28,9 @@ constexpr NamedColour kNamedColours[] = {
     {u"brown", 139, 69, 19},    {u"pink", 255, 192, 203},
 };
 
-TColourPtr Named(std::u16string_view name, float alpha) {
-    for (const NamedColour& colour : kNamedColours)
-        if (colour.name == name)
-            return TColour::CreateRGB(colour.red, colour.green, colour.blue, alpha);
-    return nullptr;
+TColourPtr MakeNamed(std::u16string_view name, float alpha) {
+    auto colour = TColour::Named(name, alpha);
+    return colour ? std::make_shared<TColour>(*colour) : nullptr;
 }
 
 TColourPtr& SavedColour() {
@@ -63,6 +61,30 @@ uint32_t AlphaByte(float alpha) {
 
 } // namespace
 
+std::optional<TColour> TColour::Named(std::u16string_view lowerName, float alpha) {
+    for (const NamedColour& named : kNamedColours) {
+        if (named.name != lowerName) continue;
+        TColour colour;
+        colour.r = named.red;
+        colour.g = named.green;
+        colour.b = named.blue;
+        colour.a = alpha;
+        return colour;
+    }
+    return std::nullopt;
+}
+
+TColour TColour::Current() {
+    int red = 0, green = 0, blue = 0;
+    platform::GetColor(red, green, blue);
+    TColour colour;
+    colour.r = ClampChannel(red);
+    colour.g = ClampChannel(green);
+    colour.b = ClampChannel(blue);
+    colour.a = platform::GetAlpha();
+    return colour;
+}
+
 TColourPtr TColour::CreateRGB(int32_t red, int32_t green, int32_t blue, float alpha) {
     auto colour = std::make_shared<TColour>();
     colour->r = ClampChannel(red);
@@ -73,68 +95,68 @@ TColourPtr TColour::CreateRGB(int32_t red, int32_t green, int32_t blue, float al
 }
 
 TColourPtr TColour::Red(float alpha) {
-    return Named(u"red", alpha);
+    return MakeNamed(u"red", alpha);
 }
 TColourPtr TColour::Green(float alpha) {
-    return Named(u"green", alpha);
+    return MakeNamed(u"green", alpha);
 }
 TColourPtr TColour::Lime(float alpha) {
-    return Named(u"lime", alpha);
+    return MakeNamed(u"lime", alpha);
 }
 TColourPtr TColour::Blue(float alpha) {
-    return Named(u"blue", alpha);
+    return MakeNamed(u"blue", alpha);
 }
 TColourPtr TColour::Cyan(float alpha) {
-    return Named(u"cyan", alpha);
+    return MakeNamed(u"cyan", alpha);
 }
 TColourPtr TColour::Yellow(float alpha) {
-    return Named(u"yellow", alpha);
+    return MakeNamed(u"yellow", alpha);
 }
 TColourPtr TColour::White(float alpha) {
-    return Named(u"white", alpha);
+    return MakeNamed(u"white", alpha);
 }
 TColourPtr TColour::Black(float alpha) {
-    return Named(u"black", alpha);
+    return MakeNamed(u"black", alpha);
 }
 TColourPtr TColour::Magenta(float alpha) {
-    return Named(u"magenta", alpha);
+    return MakeNamed(u"magenta", alpha);
 }
 TColourPtr TColour::Fuchsia(float alpha) {
-    return Named(u"fuchsia", alpha);
+    return MakeNamed(u"fuchsia", alpha);
 }
 TColourPtr TColour::Gray(float alpha) {
-    return Named(u"gray", alpha);
+    return MakeNamed(u"gray", alpha);
 }
 TColourPtr TColour::Grey(float alpha) {
-    return Named(u"grey", alpha);
+    return MakeNamed(u"grey", alpha);
 }
 TColourPtr TColour::Silver(float alpha) {
-    return Named(u"sliver", alpha);
+    return MakeNamed(u"sliver", alpha);
 }
 TColourPtr TColour::Navy(float alpha) {
-    return Named(u"navy", alpha);
+    return MakeNamed(u"navy", alpha);
 }
 TColourPtr TColour::Olive(float alpha) {
-    return Named(u"olive", alpha);
+    return MakeNamed(u"olive", alpha);
 }
 TColourPtr TColour::Purple(float alpha) {
-    return Named(u"purple", alpha);
+    return MakeNamed(u"purple", alpha);
 }
 TColourPtr TColour::Maroon(float alpha) {
-    return Named(u"maroon", alpha);
+    return MakeNamed(u"maroon", alpha);
 }
 TColourPtr TColour::Orange(float alpha) {
-    return Named(u"orange", alpha);
+    return MakeNamed(u"orange", alpha);
 }
 TColourPtr TColour::Brown(float alpha) {
-    return Named(u"brown", alpha);
+    return MakeNamed(u"brown", alpha);
 }
 TColourPtr TColour::Pink(float alpha) {
-    return Named(u"pink", alpha);
+    return MakeNamed(u"pink", alpha);
 }
 
 TColourPtr TColour::FromName(const platform::Text& name, float alpha) {
-    return Named(platform::LowerCase(name), alpha);
+    return MakeNamed(platform::LowerCase(name), alpha);
 }
 
 TColourPtr TColour::FromInt(uint32_t packed) {
@@ -143,9 +165,7 @@ TColourPtr TColour::FromInt(uint32_t packed) {
 }
 
 TColourPtr TColour::GetCurrent() {
-    int red = 0, green = 0, blue = 0;
-    platform::GetColor(red, green, blue);
-    return CreateRGB(red, green, blue, platform::GetAlpha());
+    return std::make_shared<TColour>(Current());
 }
 
 int32_t TColour::SaveCurrent() {

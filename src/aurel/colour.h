@@ -11,6 +11,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string_view>
 
 namespace aurel {
 
@@ -50,6 +52,10 @@ class TColour : public platform::Object {
 
     // nullptr when the lower-cased name is not one of the twenty colour names.
     static TColourPtr FromName(const platform::Text& name, float alpha);
+    // The same as plain values, made without a colour object, for drawing that runs every
+    // frame: a name already in lower case, and the drawing layer's colour and alpha.
+    static std::optional<TColour> Named(std::u16string_view lowerName, float alpha);
+    static TColour Current();
     // Alpha is the alpha byte / 255.
     static TColourPtr FromInt(uint32_t packed);
     static TColourPtr GetCurrent();

@@ -81,6 +81,16 @@ class cxGame : public TMemoryGame, public std::enable_shared_from_this<cxGame> {
     // The drawing half of Run and what it draws with (cxgame_drawing.cpp).
     void LoadDrawingResources();
     void Render();
+
+    // A counter line as drawn, made again only when its value changes (cxgame_drawing.cpp).
+    struct CounterLine {
+        platform::Text text;
+        int32_t value = 0;
+        bool made = false;
+        const platform::Text& For(platform::TextView label, int32_t newValue);
+    };
+    CounterLine _levelline;
+    CounterLine _failsline;
 };
 
 } // namespace cadexa

@@ -20,6 +20,8 @@ constexpr float SHADOW_ALPHA = 0.5f;
 constexpr float COUNTER_SHADOW_OFFSET = 3.0f;
 constexpr int32_t CREDIT_MARGIN = 20;
 constexpr int32_t CREDIT_FROM_BOTTOM = 30;
+constexpr platform::TextView LEVEL_LABEL = u"Level: ";
+constexpr platform::TextView FAILS_LABEL = u"Fails: ";
 const platform::Text CREDIT =
     u"<gray>Cadexa<colour=default>by Aurel <gray>'Moonfly'<colour=default> Brannock-Vell";
 
@@ -52,19 +54,17 @@ void DrawKeypadShadows(const cxGame& game) {
     platform::SetScale(1.0f, 1.0f);
 }
 
-void DrawCounters(const cxGame& game) {
+void DrawCounters(const cxGame& game, const platform::Text& level, const platform::Text& fails) {
     platform::SetImageFont(game._smallfont);
     // x div 2 here is an integer halving, unlike the sliders' offset / 2.0.
     const float tx = static_cast<float>(TruncToInt(game.w + game.w / 3.0 + game.x / 2));
     const int32_t line = platform::TextHeight(u"|") + 2;
     const int32_t ty = game.h / 20;
     platform::SetColor(0, 0, 0);
-    aurel::DrawTextCentredShadow(u"Level: " + platform::IntToText(game._currentlevel), tx,
-                                 static_cast<float>(ty), COUNTER_SHADOW_OFFSET,
+    aurel::DrawTextCentredShadow(level, tx, static_cast<float>(ty), COUNTER_SHADOW_OFFSET,
                                  COUNTER_SHADOW_OFFSET, 1, 0);
-    aurel::DrawTextCentredShadow(u"Fails: " + platform::IntToText(game._fails), tx,
-                                 Position(ty, line), COUNTER_SHADOW_OFFSET, COUNTER_SHADOW_OFFSET,
-                                 1, 0);
+    aurel::DrawTextCentredShadow(fails, tx, Position(ty, line), COUNTER_SHADOW_OFFSET,
+                                 COUNTER_SHADOW_OFFSET, 1, 0);
 }
 
 // Centred above the slider, its bottom half a slider width above the slider's top.
@@ -109,10 +109,21 @@ void cxGame::LoadDrawingResources() {
     }
 }
 
+const platform::Text& cxGame::CounterLine::For(platform::TextView label, int32_t newValue) {
+    if (!made || value != newValue) {
+        text.assign(label);
+        text += platform::IntToText(newValue);
+        value = newValue;
+        made = true;
+    }
+    return text;
+}
+
 void cxGame::Render() {
     gui::cxGadget::RenderAll();
     DrawKeypadShadows(*this);
-    DrawCounters(*this);
+    DrawCounters(*this, _levelline.For(LEVEL_LABEL, _currentlevel),
+                 _failsline.For(FAILS_LABEL, _fails));
     DrawIcons(*this);
     DrawCredit(*this);
 }

@@ -21,8 +21,8 @@ float Centre(int32_t start, int32_t size, int32_t down) {
 
 int32_t cxButton::Render() {
     _backcol->Set();
-    if (GetMouseIn() == 1) _backcol->Lighter(20)->Set();
-    if (GetMouseDown() == 1) _backcol->Lighter(40)->Set();
+    if (GetMouseIn() == 1) Shade(_hovercol, 20)->Set();
+    if (GetMouseDown() == 1) Shade(_downcol, 40)->Set();
     if (flashtime.Pending(platform::Millisecs())) _flashcol->Set();
 
     platform::SetBlend(platform::BlendMode::Alpha);
@@ -56,11 +56,22 @@ int32_t cxButton::RenderBlock(float x, float y, float w, float h, int32_t down) 
                           static_cast<int>(h - 2.0f));
     platform::DrawRect(x + 1.0f, y + 1.0f, w - 2.0f, h - 2.0f);
 
-    aurel::TColour::White(0.4f)->Set();
+    // Made once: a button draws its highlight every frame.
+    static const aurel::TColourPtr highlight = aurel::TColour::White(0.4f);
+    highlight->Set();
     const float shift = static_cast<float>(down);
     platform::DrawOval(x - w / 3.0f, y - h / 2.0f + shift, w * HIGHLIGHT_WIDTH, h);
     platform::SetAlpha(alpha);
     return 0;
+}
+
+const aurel::TColourPtr& cxButton::Shade(Shading& shading, int32_t lighter) {
+    // Colours never change once made, so a shade stays right until the base colour is replaced.
+    if (shading.base != _backcol) {
+        shading.base = _backcol;
+        shading.colour = _backcol->Lighter(lighter);
+    }
+    return shading.colour;
 }
 
 int32_t cxButton::SetFont(std::shared_ptr<platform::ImageFont> font) {

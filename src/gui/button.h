@@ -42,6 +42,17 @@ class cxButton : public cxRectGadget {
     aurel::TColourPtr _backcol = aurel::TColour::Grey(1.0f)->Lighter(60);
     aurel::TColourPtr _flashcol = aurel::TColour::Red(1.0f);
     std::shared_ptr<platform::ImageFont> _font;
+
+  private:
+    // A lighter shade of the block colour, made again only when the block colour is replaced.
+    struct Shading {
+        aurel::TColourPtr base;
+        aurel::TColourPtr colour;
+    };
+    const aurel::TColourPtr& Shade(Shading& shading, int32_t lighter);
+
+    Shading _hovercol;
+    Shading _downcol;
 };
 
 } // namespace gui

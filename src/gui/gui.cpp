@@ -1,6 +1,7 @@
 #include "gui/gui.h"
 
 #include <algorithm>
+#include <deque>
 #include <vector>
 
 namespace gui {
@@ -15,6 +16,38 @@ GadgetList& Gadgets() {
     static GadgetList* gadgets = new GadgetList();
     return *gadgets;
 }
+
+// The registry as it is when a walk begins, so that what the walk's calls add or remove does
+// not disturb it. The copies live in storage kept from walk to walk (one per level of walks
+// inside walks), so a frame's walks allocate nothing once the registry has stopped growing.
+class Snapshot {
+  public:
+    Snapshot() : level_(Depth()++) {
+        if (Storage().size() <= level_) Storage().emplace_back();
+        Storage()[level_].assign(Gadgets().begin(), Gadgets().end());
+    }
+    ~Snapshot() {
+        Storage()[level_].clear();
+        --Depth();
+    }
+    Snapshot(const Snapshot&) = delete;
+    Snapshot& operator=(const Snapshot&) = delete;
+
+    const GadgetList& List() const { return Storage()[level_]; }
+
+  private:
+    // A deque, so that a deeper walk adding its storage leaves the outer walks' lists in place.
+    static std::deque<GadgetList>& Storage() {
+        static std::deque<GadgetList>* storage = new std::deque<GadgetList>();
+        return *storage;
+    }
+    static size_t& Depth() {
+        static size_t depth = 0;
+        return depth;
+    }
+
+    size_t level_;
+};
 
 } // namespace
 
@@ -105,20 +138,23 @@ int32_t cxGadget::Remove() {
 }
 
 int32_t cxGadget::RenderAll() {
-    for (const std::shared_ptr<cxGadget>& gadget : GadgetList(Gadgets()))
+    const Snapshot snapshot;
+    for (const std::shared_ptr<cxGadget>& gadget : snapshot.List())
         if (gadget) gadget->Render();
     return 0;
 }
 
 int32_t cxGadget::UpdateAll() {
-    for (const std::shared_ptr<cxGadget>& gadget : GadgetList(Gadgets()))
+    const Snapshot snapshot;
+    for (const std::shared_ptr<cxGadget>& gadget : snapshot.List())
         if (gadget) gadget->Update();
     return 0;
 }
 
 platform::ObjectPtr cxGadget::GadgetHook(int32_t, platform::ObjectPtr data, platform::ObjectPtr) {
     if (auto* event = dynamic_cast<platform::Event*>(data.get())) {
-        for (const std::shared_ptr<cxGadget>& gadget : GadgetList(Gadgets()))
+        const Snapshot snapshot;
+        for (const std::shared_ptr<cxGadget>& gadget : snapshot.List())
             if (gadget) gadget->Dispatch(*event);
     }
     return data;

@@ -1,6 +1,7 @@
 #include "gui/button.h"
 #include "support/gadget_input.h"
 
+#include <array>
 #include <climits>
 #include <gtest/gtest.h>
 
@@ -116,6 +117,28 @@ INSTANTIATE_TEST_SUITE_P(
                     LookCase{"FlashingWhileHoveredAndPressed", HOVER | PRESS | FLASH, 255, 0, 0,
                              1}),
     [](const auto& info) { return info.param.name; });
+
+// A button whose block colour is replaced after it has been drawn hovered: the hover shade,
+// kept from frame to frame, must follow the new colour.
+class RecolouredButton : public cxButton {
+  public:
+    using cxButton::cxButton;
+    void SetBlockColour(aurel::TColourPtr colour) { _backcol = std::move(colour); }
+};
+
+TEST_F(Button, ShadesFollowABlockColourReplacedBetweenFrames) {
+    auto button = cxGadget::New<RecolouredButton>();
+    button->SetPosition(100, 100);
+    button->SetSize(60, 40);
+    MoveTo(130, 120);
+    EXPECT_EQ(Draw(*button).at(0).state.red, 208);
+    button->SetBlockColour(aurel::TColour::CreateRGB(10, 20, 30, 1.0f));
+    const auto hovered = Draw(*button).at(0).state;
+    EXPECT_EQ((std::array{hovered.red, hovered.green, hovered.blue}), (std::array{30, 40, 50}));
+    Press(130, 120);
+    const auto pressed = Draw(*button).at(0).state;
+    EXPECT_EQ((std::array{pressed.red, pressed.green, pressed.blue}), (std::array{50, 60, 70}));
+}
 
 TEST_F(Button, FlashLastsThreeHundredMillisecondsThenThePressedColourReturns) {
     auto button = cxGadget::New<cxButton>();
