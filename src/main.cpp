@@ -49,11 +49,9 @@ int main(int argc, char** argv) {
     const auto game =
         cadexa::CreateGameScreen(settings, cadexa::FindSoundFolder(locations).string());
     platform::SetClsColor(255, 255, 255);
+    cadexa::DrawFirstFrameUnseen(*game);
     // The close request is polled first; Escape counts while it is held, not as a fresh press.
-    while (!platform::AppTerminate() && !platform::KeyDown(platform::KEY_ESCAPE)) {
-        platform::Cls();
-        game->Run();
-        platform::Flip();
-    }
+    while (!platform::AppTerminate() && !platform::KeyDown(platform::KEY_ESCAPE))
+        cadexa::RunFrame(*game);
     return 0;
 }

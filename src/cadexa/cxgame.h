@@ -42,6 +42,10 @@ class cxGame : public TMemoryGame, public std::enable_shared_from_this<cxGame> {
     int32_t Fail() override;
 
     virtual int32_t Run();
+    // Draws the screen as it stands, without a frame's logic, after preparing every glyph the
+    // counters can show and every icon: the unseen frame that the program entry draws before
+    // the first one it presents, so that the first costs no more than any other.
+    virtual int32_t WarmUp();
     // One key press (data 0..9, 10 the point): always spoken, judged only on the player's turn.
     virtual int32_t PadEvent(const gui::cxEvent& event);
     virtual int32_t SetVolume(float volume);

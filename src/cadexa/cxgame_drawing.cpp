@@ -6,6 +6,7 @@
 #include "platform/text.h"
 
 #include <cmath>
+#include <span>
 #include <string>
 
 namespace cadexa {
@@ -22,6 +23,8 @@ constexpr int32_t CREDIT_MARGIN = 20;
 constexpr int32_t CREDIT_FROM_BOTTOM = 30;
 constexpr platform::TextView LEVEL_LABEL = u"Level: ";
 constexpr platform::TextView FAILS_LABEL = u"Fails: ";
+// Every character a counter line can show.
+constexpr platform::TextView COUNTER_CHARACTERS = u"Level: Fails: -0123456789";
 const platform::Text CREDIT =
     u"<gray>Cadexa<colour=default>by Aurel <gray>'Moonfly'<colour=default> Brannock-Vell";
 
@@ -126,6 +129,17 @@ void cxGame::Render() {
                  _failsline.For(FAILS_LABEL, _fails));
     DrawIcons(*this);
     DrawCredit(*this);
+}
+
+int32_t cxGame::WarmUp() {
+    platform::SetImageFont(_smallfont);
+    platform::PrepareText(COUNTER_CHARACTERS);
+    for (const auto& images : {std::span(_speakerimg), std::span(_speedimg)})
+        for (const auto& image : images)
+            if (image) platform::PrepareImage(*image);
+    if (_shadowimg) platform::PrepareImage(*_shadowimg);
+    Render();
+    return 0;
 }
 
 } // namespace cadexa

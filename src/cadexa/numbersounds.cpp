@@ -1,5 +1,7 @@
 #include "cadexa/numbersounds.h"
 
+#include <algorithm>
+
 namespace cadexa {
 namespace {
 
@@ -9,16 +11,32 @@ void PlayIfLoaded(const std::shared_ptr<platform::Sound>& sound, platform::Chann
 
 } // namespace
 
+TDigitSpeaker::~TDigitSpeaker() {
+    WaitForSounds();
+}
+
 int32_t TDigitSpeaker::LoadSounds(const std::string& folder, const std::string& extension) {
-    for (size_t digit = 0; digit < numbers.size(); ++digit) {
-        numbers[digit] =
-            platform::LoadSound(folder + "/" + std::to_string(digit) + "." + extension, 0);
-    }
-    point = platform::LoadSound(folder + "/point." + extension, 0);
+    WaitForSounds();
+    loading_ = std::async(std::launch::async, [folder, extension] {
+        Sounds sounds;
+        for (size_t digit = 0; digit < 10; ++digit)
+            sounds[digit] =
+                platform::LoadSound(folder + "/" + std::to_string(digit) + "." + extension, 0);
+        sounds[10] = platform::LoadSound(folder + "/point." + extension, 0);
+        return sounds;
+    });
     return 0;
 }
 
+void TDigitSpeaker::WaitForSounds() {
+    if (!loading_.valid()) return;
+    const Sounds sounds = loading_.get();
+    std::copy_n(sounds.begin(), numbers.size(), numbers.begin());
+    point = sounds[10];
+}
+
 int32_t TDigitSpeaker::PlayDigit(int32_t digit, platform::Channel& channel) {
+    WaitForSounds();
     if (digit < 0) return 0;
     if (digit >= 10) {
         PlayIfLoaded(point, channel);

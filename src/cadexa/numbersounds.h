@@ -2,12 +2,14 @@
 // The digit speaker: one recorded sound per keypad key (digits 0 to 9 and the point), loaded
 // once from a folder and played on a channel that the caller owns. It relies only on the
 // platform's audio service. A file that is missing or does not decode leaves its key silent;
-// nothing is reported, and the speaker never allocates or changes a channel itself.
+// nothing is reported, and the speaker never allocates or changes a channel itself. The sounds
+// are decoded on a thread of their own, so that start-up goes on meanwhile.
 #include "platform/audio.h"
 #include "platform/object.h"
 
 #include <array>
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <string>
 
@@ -15,13 +17,22 @@ namespace cadexa {
 
 class TDigitSpeaker : public platform::Object {
   public:
-    // Loads folder/0.extension .. folder/9.extension and folder/point.extension.
+    ~TDigitSpeaker() override;
+
+    // Starts loading folder/0.extension .. folder/9.extension and folder/point.extension.
     virtual int32_t LoadSounds(const std::string& folder, const std::string& extension);
-    // 0 to 9 plays that digit, 10 or more the point, below 0 nothing.
+    // 0 to 9 plays that digit, 10 or more the point, below 0 nothing. Waits for the sounds.
     virtual int32_t PlayDigit(int32_t digit, platform::Channel& channel);
+    // Returns once the sounds LoadSounds started on are in `numbers` and `point`.
+    void WaitForSounds();
 
     std::array<std::shared_ptr<platform::Sound>, 10> numbers;
     std::shared_ptr<platform::Sound> point;
+
+  private:
+    // The digits' sounds, then the point's.
+    using Sounds = std::array<std::shared_ptr<platform::Sound>, 11>;
+    std::future<Sounds> loading_;
 };
 
 } // namespace cadexa

@@ -2,6 +2,7 @@
 
 #include "gui/gui.h"
 #include "platform/audio.h"
+#include "platform/graphics.h"
 
 namespace cadexa {
 
@@ -25,6 +26,18 @@ std::shared_ptr<cxGame> CreateGameScreen(const GameSettings& settings,
     game->SetSpeedMulti(settings.speedMulti);
     game->SetX(settings.x);
     return game;
+}
+
+void DrawFirstFrameUnseen(cxGame& game) {
+    platform::Cls();
+    game.WarmUp();
+    platform::DrawUnseen();
+}
+
+void RunFrame(cxGame& game) {
+    platform::Cls();
+    game.Run();
+    platform::Flip();
 }
 
 } // namespace cadexa

@@ -37,4 +37,12 @@ class GameStartup {
 std::shared_ptr<cxGame> CreateGameScreen(const GameSettings& settings,
                                          const std::string& soundFolder);
 
+// Draws the screen once into the still hidden window, without its logic, so that the first
+// frame presented, whose logic presses the first previewed key, costs no more than any other
+// and shows that key red for its whole flash.
+void DrawFirstFrameUnseen(cxGame& game);
+
+// One frame of the loop: clear, the screen's logic and drawing, flip.
+void RunFrame(cxGame& game);
+
 } // namespace cadexa

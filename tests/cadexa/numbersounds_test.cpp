@@ -47,6 +47,7 @@ class DigitSpeaker : public testing::Test {
 
 TEST_F(DigitSpeaker, LoadsTheElevenSoundsFromTheFolder) {
     speaker.LoadSounds(SOUND_DIR, "ogg");
+    speaker.WaitForSounds();
     for (int d = 0; d < 10; ++d) {
         ASSERT_NE(speaker.numbers[d], nullptr) << d;
         EXPECT_EQ(speaker.numbers[d]->Name(), SOUND_DIR + "/" + std::to_string(d) + ".ogg");
@@ -90,7 +91,9 @@ TEST_F(DigitSpeaker, MissingOrUndecodableFilesLeaveOnlyTheirKeysSilent) {
     folder.Write("3.ogg", WavBytes()); // and no 4.ogg at all
     const std::string path = folder.Path().string();
     speaker.LoadSounds(path, "ogg");
+    speaker.WaitForSounds();
 
+    ASSERT_NE(speaker.numbers[2], nullptr);
     EXPECT_EQ(speaker.numbers[3], nullptr);
     EXPECT_EQ(speaker.numbers[4], nullptr);
     for (int32_t digit = 0; digit <= 10; ++digit)

@@ -165,9 +165,9 @@ TEST_F(Game, theWindowShowsTheApplicationIcon) {
 }
 
 // Twenty threes shown at a quick pace keep key 3 flashing for more than three seconds, so the
-// screenshots of the first frames are sure to catch it whatever the machine's load. (The very
-// first frame may miss it: its textures are uploaded while it draws, which can outlast the
-// 300 ms flash; the next frame presses the key again.)
+// screenshots of the first frames, taken whenever the test gets to them, are sure to catch it
+// whatever the machine's load. (That the very first frame shows it is checked in-process, with
+// a clock that stands still: tests/window/first_frame_test.cpp.)
 TEST_F(Game, theFirstFramesShowTheKeypadSlidersAndShadowsWithTheFirstPreviewedKeyRed) {
     game.WriteSettings(Settings("String=33333333333333333333\nStart=20\n", "Preview Time=20\n"));
     std::optional<XwdImage> shot = StartAndWaitForTheFirstFrame();
@@ -206,6 +206,16 @@ TEST_F(Game, theFirstFramesShowTheKeypadSlidersAndShadowsWithTheFirstPreviewedKe
     // The counters are drawn in black.
     const std::vector<int> level = LevelLine(first);
     EXPECT_TRUE(std::any_of(level.begin(), level.end(), [](int p) { return p == 0; }));
+}
+
+// The window is mapped only with its first frame: from the moment it can be seen, every
+// screenshot shows a drawn frame, never the undrawn window.
+TEST_F(Game, theWindowAppearsWithItsFirstFrameAlreadyDrawn) {
+    ASSERT_TRUE(game.Launch(display.Name()));
+    ASSERT_TRUE(game.FindVisibleWindow(START_TIMEOUT)) << game.Stderr();
+    const std::optional<XwdImage> first = game.Screenshot();
+    ASSERT_TRUE(first.has_value());
+    EXPECT_TRUE(GameSession::Drawn(*first));
 }
 
 // The level line changes only when a preview presses a position that no preview pressed
