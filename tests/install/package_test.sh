@@ -111,8 +111,10 @@ poll 60 find_window || { cat "$work/game.err"; fail "no Cadexa window appeared";
 geometry=$(x xwininfo -id "$window")
 grep -q 'Map State: IsViewable' <<<"$geometry" && grep -q 'Width: 500' <<<"$geometry" &&
   grep -q 'Height: 400' <<<"$geometry" || fail "the window is not a shown 500x400 one: $geometry"
-x xprop -id "$window" _NET_WM_ICON | grep -q 'Icon (64 x 64)' ||
-  fail "the window has no 64x64 icon"
+# Read whole first: grep -q stops at the first match, and xprop, still writing the icon's
+# picture, would then die of a broken pipe that pipefail counts as a failure.
+icon=$(x xprop -id "$window" _NET_WM_ICON)
+grep -q 'Icon (64 x 64)' <<<"$icon" || fail "the window has no 64x64 icon"
 
 step "closing the window"
 x xdotool windowfocus --sync "$window" keydown Escape
