@@ -197,6 +197,12 @@ std::optional<FileBytes> ReadFileBytes(const std::string& path) {
 
 bool WriteFileAtomic(const std::string& path, std::span<const uint8_t> bytes, std::string* why,
                      const std::string& permissionsOf) {
+    return WriteFileAtomic(
+        path, [&](const ByteSink& sink) { return sink(bytes); }, why, permissionsOf);
+}
+
+bool WriteFileAtomic(const std::string& path, const std::function<bool(const ByteSink&)>& produce,
+                     std::string* why, const std::string& permissionsOf) {
     if (EmbeddedName(path)) return Fail(why, "is embedded in the program and read-only");
     const std::optional<std::string> target = FollowLinks(path);
     if (!target) return Fail(why, SystemError(errno));
@@ -213,7 +219,7 @@ bool WriteFileAtomic(const std::string& path, std::span<const uint8_t> bytes, st
     std::string tempPath;
     const int fd = CreateTempFile(*target, tempPath);
     if (fd < 0) return Fail(why, SystemError(errno));
-    bool ok = WriteAll(fd, bytes);
+    bool ok = produce([fd](std::span<const uint8_t> piece) { return WriteAll(fd, piece); });
     if (ok && keepMode) ok = fchmod(fd, model.st_mode & 07777) == 0;
     if (ok) ok = fsync(fd) == 0;
     int error = errno;

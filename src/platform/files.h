@@ -5,8 +5,9 @@
 // which leaves an embedded file where it is), so they accept both kinds.
 // Reading never blocks on what is not a regular file (a FIFO, a device): it is refused after a
 // non-blocking open. Writing replaces a file atomically and never leaves a half-written one.
-// Left out on purpose: streaming, partial reads, any write that is not a whole replacement.
+// Left out on purpose: streamed or partial reads, any write that is not a whole replacement.
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <span>
@@ -67,6 +68,14 @@ std::optional<FileBytes> ReadFileBytes(const std::string& path);
 // file is never replaced. On any failure nothing is changed, `why` (when given) tells the cause,
 // and false is returned.
 bool WriteFileAtomic(const std::string& path, std::span<const uint8_t> bytes,
+                     std::string* why = nullptr, const std::string& permissionsOf = {});
+
+// Takes a file's bytes in order, piece by piece; false when a piece could not be written.
+using ByteSink = std::function<bool(std::span<const uint8_t> piece)>;
+
+// The same with the bytes handed to the sink by `produce` a piece at a time, so that a large
+// file is never held whole. `produce` must not throw, and returns false only when the sink did.
+bool WriteFileAtomic(const std::string& path, const std::function<bool(const ByteSink&)>& produce,
                      std::string* why = nullptr, const std::string& permissionsOf = {});
 
 // Removes what WriteFileAtomic left beside the path when its process died during a write:

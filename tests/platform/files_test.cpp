@@ -196,6 +196,20 @@ TEST_F(FilesTest, WriteReplacesAFileKeepingItsPermissions) {
     EXPECT_EQ(Entries(folder_), std::vector<std::string>{"settings"});
 }
 
+TEST_F(FilesTest, WriteInPiecesJoinsThemInOrder) {
+    Put("settings", Bytes(1000, 'x'));
+    const auto produce = [](const ByteSink& sink) {
+        return sink(Bytes{1, 2}) && sink(Bytes{}) && sink(AllByteValues()) && sink(Bytes{3});
+    };
+    ASSERT_TRUE(WriteFileAtomic(Path("settings"), produce));
+    Bytes expected{1, 2};
+    const Bytes all = AllByteValues();
+    expected.insert(expected.end(), all.begin(), all.end());
+    expected.push_back(3);
+    EXPECT_EQ(ReadFile(Path("settings")), expected);
+    EXPECT_EQ(Entries(folder_), std::vector<std::string>{"settings"});
+}
+
 TEST_F(FilesTest, WriteOfNothingLeavesAnEmptyFile) {
     Put("settings", {1, 2, 3});
     ASSERT_TRUE(WriteFileAtomic(Path("settings"), Bytes{}));
