@@ -1,9 +1,12 @@
 #include "cadexa/ini.h"
 
 #include <algorithm>
+#include <array>
+#include <functional>
+#include <numeric>
 #include <string_view>
 #include <type_traits>
-#include <unordered_map>
+#include <utility>
 
 namespace cadexa {
 namespace {
@@ -92,8 +95,92 @@ template <class Char> bool IsHeader(std::basic_string_view<Char> clean) {
 // The first section of that name, exactly compared; later ones of the same name are shadowed.
 template <typename Sections> auto FindFirst(Sections& sections, const Text& name) {
     return std::find_if(sections.begin(), sections.end(),
-                        [&](const SectionPtr& s) { return s->Name == name; });
+                        [&](const TIniSection& s) { return s.Name == name; });
 }
+
+// A section's name hash above its index (below 2^32: each section takes dozens of bytes), so
+// that sorting these by hash brings sections of equal names together in order.
+uint64_t HashAndIndex(const TIniSection& section, size_t index) {
+    return std::hash<std::u16string_view>()(section.Name) << 32 | index;
+}
+
+// Sorted by hash, and so by index among equal hashes: by comparison for a few, and for a file
+// of a million headers by eleven bits of the hash at a time, in three passes over them.
+void SortByHash(std::vector<uint64_t>& names) {
+    if (names.size() < 1024) {
+        std::sort(names.begin(), names.end());
+        return;
+    }
+    std::vector<uint64_t> sorted(names.size());
+    for (int shift = 32; shift < 64; shift += 11) {
+        std::array<size_t, 2049> start{};
+        for (const uint64_t name : names)
+            ++start[(name >> shift & 0x7FF) + 1];
+        std::partial_sum(start.begin(), start.end(), start.begin());
+        for (const uint64_t name : names)
+            sorted[start[name >> shift & 0x7FF]++] = name;
+        names.swap(sorted);
+    }
+}
+
+// Keys under a header go into the first section of its name. The reader puts them into the
+// section each header added, `fresh` being the first of those, and this moves them on where a
+// name is not new. `names` holds every section as HashAndIndex.
+void GiveKeysToTheFirstOfTheirName(std::deque<TIniSection>& sections, std::vector<uint64_t> names,
+                                   size_t fresh) {
+    if (fresh == sections.size()) return;
+    SortByHash(names);
+    const auto section = [&](uint64_t name) -> TIniSection& { return sections[name & 0xFFFFFFFF]; };
+    for (auto run = names.begin(); run != names.end();) {
+        const auto end =
+            std::find_if(run, names.end(), [&](uint64_t name) { return name >> 32 != *run >> 32; });
+        // Equal hashes, most likely of equal names.
+        if (end - run > 1)
+            std::stable_sort(run, end, [&](uint64_t a, uint64_t b) {
+                return section(a).Name < section(b).Name;
+            });
+        for (auto first = run; first != end;) {
+            auto later = first + 1;
+            for (; later != end && section(*later).Name == section(*first).Name; ++later)
+                if ((*later & 0xFFFFFFFF) >= fresh)
+                    section(*first).Values.Take(section(*later).Values);
+            if (later - first > 1) section(*first).Values.Arrange();
+            first = later;
+        }
+        run = end;
+    }
+}
+
+// Gathers text into pieces of bytes, one per character, for a sink, so that a large file is
+// never held whole. Once the sink has refused a piece, it takes no more.
+class PieceWriter {
+  public:
+    explicit PieceWriter(const platform::ByteSink& sink) : sink_(sink) {}
+
+    void Put(std::u16string_view text) {
+        while (!text.empty() && ok_) {
+            if (used_ == piece_.size()) Flush();
+            const size_t count = std::min(text.size(), piece_.size() - used_);
+            for (size_t index = 0; index < count; ++index)
+                piece_[used_ + index] = static_cast<uint8_t>(text[index] & 0xFF);
+            used_ += count;
+            text.remove_prefix(count);
+        }
+    }
+
+    // Hands on what was gathered; false once the sink has refused a piece.
+    bool Flush() {
+        if (ok_ && used_ > 0) ok_ = sink_(std::span(piece_.data(), used_));
+        used_ = 0;
+        return ok_;
+    }
+
+  private:
+    const platform::ByteSink& sink_;
+    std::array<uint8_t, 1 << 16> piece_;
+    size_t used_ = 0;
+    bool ok_ = true;
+};
 
 // The section's file text, handed piece by piece to `put`.
 template <class Put> void PutSectionText(const TIniSection& section, Put put) {
@@ -151,17 +238,16 @@ std::vector<Text> SmartSplit(const Text& text, const Text& separator, char16_t q
 }
 
 int32_t TIniSection::SetValue(const Text& key, const Text& value) {
-    Values[key] = value;
+    Values.Set(key, value);
     return 0;
 }
 
 Text TIniSection::GetValue(const Text& key) const {
-    const auto found = Values.find(key);
-    return found == Values.end() ? Text() : found->second;
+    return Text(Values.Find(key).value_or(std::u16string_view()));
 }
 
 int32_t TIniSection::DeleteValue(const Text& key) {
-    Values.erase(key);
+    Values.Erase(key);
     return 0;
 }
 
@@ -171,19 +257,19 @@ Text TIniSection::GetSectionText() const {
     return text;
 }
 
-std::shared_ptr<TIniSection> TIniSection::Create(const Text& name) {
-    auto section = std::make_shared<TIniSection>();
-    section->Name = name;
+TIniSection TIniSection::Create(const Text& name) {
+    TIniSection section;
+    section.Name = name;
     return section;
 }
 
-SectionPtr TSectionList::GetSection(const Text& name) const {
+SectionPtr TSectionList::GetSection(const Text& name) {
     const auto found = FindFirst(_Sections, name);
-    return found == _Sections.end() ? nullptr : *found;
+    return found == _Sections.end() ? nullptr : &*found;
 }
 
 SectionPtr TSectionList::AddSection(const Text& name) {
-    return _Sections.emplace_back(TIniSection::Create(name));
+    return &_Sections.emplace_back(TIniSection::Create(name));
 }
 
 int32_t TSectionList::RemoveSection(const Text& name) {
@@ -218,12 +304,12 @@ std::string TTarnIni::LoadBytes(std::span<const uint8_t> bytes) {
     std::string_view file(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     // Editors put the mark before the first line; it is not part of it.
     if (file.starts_with(BYTE_ORDER_MARK)) file.remove_prefix(BYTE_ORDER_MARK.size());
-    // Keys go into the first section of the current name, found here without a search. The
-    // names are views of the sections' own, which stay where they are.
-    std::unordered_map<std::u16string_view, TIniSection*> firstOfName;
-    for (const SectionPtr& section : Sections->_Sections)
-        firstOfName.try_emplace(section->Name, section.get());
-    TIniSection* current = nullptr;
+    std::deque<TIniSection>& sections = Sections->_Sections;
+    const size_t fresh = sections.size();
+    std::vector<uint64_t> names;
+    for (size_t index = 0; index < sections.size(); ++index)
+        names.push_back(HashAndIndex(sections[index], index));
+    TIniSection* current = nullptr; // where the keys under the last header go
 
     std::string loss;
     size_t number = 0;
@@ -233,9 +319,13 @@ std::string TTarnIni::LoadBytes(std::span<const uint8_t> bytes) {
     std::string withoutReturns;
     for (size_t position = 0; position < file.size();) {
         ++number;
-        size_t end = file.find_first_of(std::string_view("\n\0", 2), position);
+        size_t end = file.find('\n', position);
         if (end == std::string_view::npos) end = file.size();
-        if (end < file.size() && file[end] == '\0') lose("has a zero byte in it, which ends it");
+        const size_t zero = file.substr(0, end).find('\0', position);
+        if (zero != std::string_view::npos) {
+            end = zero;
+            lose("has a zero byte in it, which ends it");
+        }
         std::string_view line = file.substr(position, end - position);
         position = end + 1;
         if (line.find('\r') != std::string_view::npos) {
@@ -252,11 +342,11 @@ std::string TTarnIni::LoadBytes(std::span<const uint8_t> bytes) {
         const std::string_view clean = Part(line, *cleaned);
         if (clean.empty()) continue;
         if (IsHeader(clean)) {
-            const Text name = platform::ToText(clean.substr(1, clean.size() - 2));
-            const SectionPtr added = AddSection(name);
-            current = name.empty()
-                          ? nullptr
-                          : firstOfName.try_emplace(added->Name, added.get()).first->second;
+            // Ordered as soon as a section's keys are all read, while they are at hand.
+            if (current) current->Values.Arrange();
+            current = AddSection(platform::ToText(clean.substr(1, clean.size() - 2)));
+            names.push_back(HashAndIndex(*current, sections.size() - 1));
+            if (current->Name.empty()) current = nullptr;
             continue;
         }
         if (!current) {
@@ -268,10 +358,12 @@ std::string TTarnIni::LoadBytes(std::span<const uint8_t> bytes) {
         const std::optional<Range> value = fields.Next();
         if (fields.Next()) lose("has a second '=' outside quotes, and what follows it is dropped");
         auto text = [&](const std::optional<Range>& field) {
-            return field ? platform::ToText(Part(clean, Trimmed(clean, *field))) : Text();
+            return field ? Part(clean, Trimmed(clean, *field)) : std::string_view();
         };
-        current->Values.insert_or_assign(text(key), text(value));
+        current->Values.Append(text(key), text(value));
     }
+    if (current) current->Values.Arrange();
+    GiveKeysToTheFirstOfTheirName(sections, std::move(names), fresh);
     return loss;
 }
 
@@ -293,7 +385,8 @@ int32_t TTarnIni::Save(int32_t replace) {
     }
     // Replaced atomically: a full disk or an unwritable folder leaves the old file whole, and
     // the caller goes on with the values it already has.
-    if (!platform::WriteFileAtomic(path, GetIniBytes(), &why)) {
+    const auto produce = [this](const platform::ByteSink& sink) { return WriteIniBytes(sink); };
+    if (!platform::WriteFileAtomic(path, produce, &why)) {
         platform::ReportFileProblem(path, "cannot be written (" + why + "); it is left as it was");
         return 0;
     }
@@ -327,22 +420,24 @@ Text TTarnIni::GetSectionValue(const Text& section, const Text& key) const {
 
 Text TTarnIni::GetIniText() const {
     Text text;
-    for (const SectionPtr& section : Sections->_Sections)
-        text += section->GetSectionText();
+    for (const TIniSection& section : Sections->_Sections)
+        text += section.GetSectionText();
     return text;
 }
 
+bool TTarnIni::WriteIniBytes(const platform::ByteSink& sink) const {
+    PieceWriter writer(sink);
+    for (const TIniSection& section : Sections->_Sections)
+        PutSectionText(section, [&](std::u16string_view piece) { writer.Put(piece); });
+    return writer.Flush();
+}
+
 platform::Bytes TTarnIni::GetIniBytes() const {
-    size_t size = 0;
-    for (const SectionPtr& section : Sections->_Sections)
-        PutSectionText(*section, [&](std::u16string_view piece) { size += piece.size(); });
     platform::Bytes bytes;
-    bytes.reserve(size);
-    for (const SectionPtr& section : Sections->_Sections)
-        PutSectionText(*section, [&](std::u16string_view piece) {
-            for (const char16_t c : piece)
-                bytes.push_back(static_cast<uint8_t>(c & 0xFF));
-        });
+    WriteIniBytes([&](std::span<const uint8_t> piece) {
+        bytes.insert(bytes.end(), piece.begin(), piece.end());
+        return true;
+    });
     return bytes;
 }
 

@@ -9,12 +9,13 @@
 // case is said in one line on stderr.
 // Left out on purpose: escapes, line continuation. Values are kept as text, since the document
 // never stores anything else.
+#include "cadexa/section_values.h"
 #include "platform/files.h"
 #include "platform/object.h"
 #include "platform/text.h"
 
 #include <cstdint>
-#include <map>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <span>
@@ -41,10 +42,11 @@ Text cleanVal(const Text& line);
 // several characters, field n ends at its n-th character and the last one ends all later fields.
 std::vector<Text> SmartSplit(const Text& text, const Text& separator, char16_t quote);
 
-class TIniSection : public platform::Object {
+// Held by value in its list, so without the root object's virtual destructor.
+class TIniSection {
   public:
     Text Name;
-    std::map<Text, Text> Values; // std::less on u16string orders by unsigned code unit
+    SectionValues Values;
 
     int32_t SetValue(const Text& key, const Text& value);
     // Empty for an absent key as for an empty value.
@@ -55,20 +57,24 @@ class TIniSection : public platform::Object {
     // "=", which keeps it a key line without changing the key or the value read back.
     Text GetSectionText() const;
 
-    static std::shared_ptr<TIniSection> Create(const Text& name);
+    static TIniSection Create(const Text& name);
 };
 
-using SectionPtr = std::shared_ptr<TIniSection>;
+// A section of a list, which owns it.
+using SectionPtr = TIniSection*;
 
 class TSectionList : public platform::Object {
   public:
-    std::vector<SectionPtr> _Sections; // in order of addition; names may repeat
+    // In order of addition; names may repeat. Held by value, as a file may hold a million of
+    // them; adding one moves none of the others.
+    std::deque<TIniSection> _Sections;
 
     // The first section of exactly that name, or nullptr.
-    SectionPtr GetSection(const Text& name) const;
+    SectionPtr GetSection(const Text& name);
     // Always appends, even when the name is taken.
     SectionPtr AddSection(const Text& name);
-    // 1 when the first section of that name was removed, 0 when there was none.
+    // 1 when the first section of that name was removed, 0 when there was none. The sections
+    // close up, so a pointer to any of them may now point to another.
     int32_t RemoveSection(const Text& name);
 
     static std::shared_ptr<TSectionList> Create();
@@ -103,8 +109,10 @@ class TTarnIni : public platform::Object {
     int32_t DeleteSectionValue(const Text& section, const Text& key);
     Text GetSectionValue(const Text& section, const Text& key) const;
     Text GetIniText() const;
-    // GetIniText as the bytes Save writes, one per character.
+    // GetIniText as the bytes Save writes, one per character: whole, or handed to a sink in
+    // pieces (false when the sink refused one).
     platform::Bytes GetIniBytes() const;
+    bool WriteIniBytes(const platform::ByteSink& sink) const;
 
     // Does not touch the file.
     static std::shared_ptr<TTarnIni> Create(const Text& filename);

@@ -2,22 +2,66 @@
 
 #include "platform/wrapping_int.h"
 
+#include <string_view>
+
 namespace cadexa {
 
+namespace {
+
+using SettingSections = std::array<TIniSection*, SETTING_DEFAULTS.size()>;
+
+// The first section of that name, added at the end when there is none.
+TIniSection& FirstOrNewSection(TTarnIni& ini, const Text& name) {
+    const SectionPtr found = ini.GetSection(name);
+    return found ? *found : *ini.AddSection(name);
+}
+
+// Looked at in place: a value may be megabytes long.
+void StoreDefaultIfEmpty(TIniSection& section, const Text& key, const Text& def) {
+    if (section.Values.Find(key).value_or(std::u16string_view()).empty())
+        section.SetValue(key, def);
+}
+
+// The section of each setting, as IniLoadDef finds or adds it in table order. Each name is
+// looked up once: a file may hold a million sections.
+SettingSections FindSettingSections(TTarnIni& ini) {
+    SettingSections sections{};
+    for (size_t index = 0; index < sections.size(); ++index) {
+        const std::u16string_view name = SETTING_DEFAULTS[index].section;
+        size_t same = 0;
+        while (same < index && SETTING_DEFAULTS[same].section != name)
+            ++same;
+        sections[index] = same < index ? sections[same] : &FirstOrNewSection(ini, Text(name));
+    }
+    return sections;
+}
+
+void StoreDefaults(const SettingSections& sections) {
+    for (size_t index = 0; index < sections.size(); ++index)
+        StoreDefaultIfEmpty(*sections[index], SETTING_DEFAULTS[index].key,
+                            SETTING_DEFAULTS[index].def);
+}
+
+SettingTexts CopySettings(const SettingSections& sections) {
+    SettingTexts texts;
+    for (size_t index = 0; index < sections.size(); ++index)
+        texts.*SETTING_DEFAULTS[index].field =
+            sections[index]->GetValue(SETTING_DEFAULTS[index].key);
+    return texts;
+}
+
+} // namespace
+
 Text IniLoadDef(TTarnIni& ini, const Text& section, const Text& key, const Text& def) {
-    SectionPtr found = ini.GetSection(section);
-    if (!found) found = ini.AddSection(section);
-    // Looked at in place: a value may be megabytes long.
-    const auto value = found->Values.find(key);
-    if (value == found->Values.end() || value->second.empty()) found->SetValue(key, def);
-    return ini.GetSectionValue(section, key);
+    TIniSection& found = FirstOrNewSection(ini, section);
+    StoreDefaultIfEmpty(found, key, def);
+    return found.GetValue(key);
 }
 
 SettingTexts ReadSettings(TTarnIni& ini) {
-    SettingTexts texts;
-    for (const SettingDefault& setting : SETTING_DEFAULTS)
-        texts.*setting.field = IniLoadDef(ini, setting.section, setting.key, setting.def);
-    return texts;
+    const SettingSections sections = FindSettingSections(ini);
+    StoreDefaults(sections);
+    return CopySettings(sections);
 }
 
 GameSettings ConvertSettings(SettingTexts texts) {
@@ -45,8 +89,12 @@ GameSettings LoadSettingsFile(const Text& filename) {
     {
         const auto ini = TTarnIni::Create(filename);
         ini->Load();
-        texts = ReadSettings(*ini);
+        const SettingSections sections = FindSettingSections(*ini);
+        StoreDefaults(sections);
+        // Written before the values are copied out, so that a value megabytes long is never
+        // held three times at once: in the document, in its copy and in the file's bytes.
         ini->Save(1);
+        texts = CopySettings(sections);
     }
     return ConvertSettings(std::move(texts));
 }

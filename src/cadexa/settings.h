@@ -64,7 +64,7 @@ struct GameSettings {
     float speedMulti = 0.0f; // Preview Time / 33.333332, not clamped
 };
 
-// Reads the eight settings with IniLoadDef in table order.
+// Reads the eight settings as IniLoadDef does, in table order.
 SettingTexts ReadSettings(TTarnIni& ini);
 
 GameSettings ConvertSettings(SettingTexts texts);

@@ -74,8 +74,9 @@ INSTANTIATE_TEST_SUITE_P(
 // Sections in order, each with its keys and values: everything a document holds.
 std::vector<std::pair<Text, std::map<Text, Text>>> Contents(const TTarnIni& ini) {
     std::vector<std::pair<Text, std::map<Text, Text>>> contents;
-    for (const SectionPtr& section : ini.Sections->_Sections)
-        contents.emplace_back(section->Name, section->Values);
+    for (const TIniSection& section : ini.Sections->_Sections)
+        contents.emplace_back(section.Name,
+                              std::map<Text, Text>(section.Values.begin(), section.Values.end()));
     return contents;
 }
 
@@ -137,6 +138,29 @@ INSTANTIATE_TEST_SUITE_P(
                       true}),
     [](const testing::TestParamInfo<RoundTripCase>& info) { return std::string(info.param.name); });
 
+// Thousands of headers, some names repeating among unique ones, after sections the document
+// already held, two of them of one name: every key read goes into the first section of its
+// name, the last value winning, and the second of the held sections keeps its own.
+TEST(IniManyHeaders, KeysGoIntoTheFirstSectionOfTheirName) {
+    auto ini = TTarnIni::Create(u"many.ini");
+    ini->AddSection(u"r3")->SetValue(u"held", u"1");
+    ini->AddSection(u"r3")->SetValue(u"mine", u"2");
+    std::vector<std::pair<Text, std::map<Text, Text>>> expected = Contents(*ini);
+    std::map<Text, size_t> first = {{u"r3", 0}};
+    std::string file;
+    for (int n = 0; n < 4000; ++n) {
+        const std::string name = n % 3 == 0 ? "r" + std::to_string(n % 7) : "u" + std::to_string(n);
+        const std::string key = "k" + std::to_string(n % 5);
+        file += "[" + name + "]\n" + key + "=" + std::to_string(n) + "\n";
+        expected.emplace_back(platform::ToText(name), std::map<Text, Text>());
+        const size_t target =
+            first.try_emplace(platform::ToText(name), expected.size() - 1).first->second;
+        expected[target].second[platform::ToText(key)] = platform::ToText(std::to_string(n));
+    }
+    EXPECT_EQ(ini->LoadBytes(BytesOf(file)), "");
+    EXPECT_EQ(Contents(*ini), expected);
+}
+
 class IniDocument : public testing::Test {
   protected:
     testing_support::TempFolder folder;
@@ -194,13 +218,15 @@ TEST_F(IniDocument, AnAbsentKeyAndAnEmptyValueReadTheSame) {
 
 TEST_F(IniDocument, RemovingTakesTheFirstSectionOfTheNameAndKeepsTheOrder) {
     auto sections = TSectionList::Create();
-    auto a1 = sections->AddSection(u"A");
-    auto b = sections->AddSection(u"B");
-    auto a2 = sections->AddSection(u"A");
+    sections->AddSection(u"A")->SetValue(u"n", u"1");
+    sections->AddSection(u"B")->SetValue(u"n", u"2");
+    sections->AddSection(u"A")->SetValue(u"n", u"3");
     EXPECT_EQ(sections->RemoveSection(u"A"), 1);
-    EXPECT_EQ(sections->_Sections, (std::vector<SectionPtr>{b, a2}));
     EXPECT_EQ(sections->RemoveSection(u"C"), 0);
-    EXPECT_EQ(sections->_Sections.size(), 2u);
+    std::vector<std::pair<Text, Text>> left;
+    for (const TIniSection& section : sections->_Sections)
+        left.emplace_back(section.Name, section.GetValue(u"n"));
+    EXPECT_EQ(left, (std::vector<std::pair<Text, Text>>{{u"B", u"2"}, {u"A", u"3"}}));
 }
 
 TEST_F(IniDocument, LoadingTwiceRepeatsEverySectionWithTheKeysInTheFirst) {
@@ -331,24 +357,56 @@ class FullDisk {
     void (*previous_)(int) = nullptr;
 };
 
-TEST(IniSaveFailure, AFailedWriteLeavesTheOldFileWholeAndTheDocumentUnchanged) {
+// A document larger than the pieces a save writes it in, with keys long and short so that the
+// pieces end at every kind of place.
+std::shared_ptr<TTarnIni> LargeDocument(const Text& filename, std::string& bytes) {
+    auto ini = TTarnIni::Create(filename);
+    TIniSection* section = ini->AddSection(u"Large");
+    bytes = "[Large]\r\n";
+    for (int n = 0; n < 3000; ++n) {
+        const std::string key = "key" + std::to_string(n + 10000);
+        std::string value;
+        for (int unit = 0; unit < n % 211; ++unit)
+            value.push_back(static_cast<char>('a' + (n + unit) % 26));
+        section->SetValue(platform::ToText(key), platform::ToText(value));
+        bytes += key + "=" + value + "\r\n";
+    }
+    bytes += "\r\n";
+    return ini;
+}
+
+TEST(IniSaveLarge, WritesEveryByteOfADocumentLargerThanOnePiece) {
+    testing_support::TempFolder folder;
+    std::string expected;
+    const auto ini = LargeDocument(folder.TextPathOf("test.ini"), expected);
+    ASSERT_GT(expected.size(), 300000u);
+    ini->Save(1);
+    EXPECT_EQ(folder.Read("test.ini"), expected);
+}
+
+class IniSaveFailure : public testing::TestWithParam<rlim_t> {};
+
+// Whether the disk fills before the first piece or after some were written, the old file stays.
+TEST_P(IniSaveFailure, AFailedWriteLeavesTheOldFileWholeAndTheDocumentUnchanged) {
     testing_support::TempFolder folder;
     const std::string old = "[Old]\r\nkeep=me\r\n\r\n";
     folder.Write("test.ini", old);
-    auto ini = TTarnIni::Create(folder.TextPathOf("test.ini"));
+    std::string bytes;
+    auto ini = LargeDocument(folder.TextPathOf("test.ini"), bytes);
     ini->Load();
-    ini->AddSection(u"New")->SetValue(u"a long enough key", u"and a long enough value");
     {
-        FullDisk full(8);
+        FullDisk full(GetParam());
         EXPECT_EQ(ini->Save(1), 0);
     }
     EXPECT_EQ(folder.Read("test.ini"), old);
     EXPECT_EQ(folder.EntryCount(), 1u); // no half-written file left beside it
     EXPECT_EQ(ini->GetSectionValue(u"Old", u"keep"), Text(u"me"));
-    EXPECT_EQ(ini->GetSectionValue(u"New", u"a long enough key"), Text(u"and a long enough value"));
+    EXPECT_EQ(platform::ToBytes(ini->GetIniText()), bytes + old);
 }
 
-TEST(IniSaveFailure, AFolderThatDoesNotExistIsNotCreated) {
+INSTANTIATE_TEST_SUITE_P(Limits, IniSaveFailure, testing::Values(8, 100000));
+
+TEST(IniSaveMissingFolder, AFolderThatDoesNotExistIsNotCreated) {
     testing_support::TempFolder folder;
     auto ini = TTarnIni::Create(folder.TextPathOf("missing/test.ini"));
     ini->AddSection(u"S")->SetValue(u"k", u"v");

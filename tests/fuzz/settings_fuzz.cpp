@@ -18,8 +18,9 @@ using cadexa::TTarnIni;
 std::vector<std::pair<cadexa::Text, std::map<cadexa::Text, cadexa::Text>>>
 Contents(const TTarnIni& ini) {
     std::vector<std::pair<cadexa::Text, std::map<cadexa::Text, cadexa::Text>>> contents;
-    for (const cadexa::SectionPtr& section : ini.Sections->_Sections)
-        contents.emplace_back(section->Name, section->Values);
+    for (const cadexa::TIniSection& section : ini.Sections->_Sections)
+        contents.emplace_back(section.Name, std::map<cadexa::Text, cadexa::Text>(
+                                                section.Values.begin(), section.Values.end()));
     return contents;
 }
 
