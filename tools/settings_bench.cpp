@@ -45,13 +45,14 @@ int Run(const char* path) {
     return 0;
 }
 
-// A file of about `bytes` bytes made of `line` repeated, numbered where it holds '#'.
-std::string Repeated(size_t bytes, const std::string& head, const std::string& line) {
+// A file of about `bytes` bytes made of `lines` repeated, numbered wherever they hold '#'.
+std::string Repeated(size_t bytes, const std::string& head, const std::string& lines) {
     std::string text = head;
     for (size_t n = 0; text.size() < bytes; ++n) {
-        std::string numbered = line;
-        const size_t mark = numbered.find('#');
-        if (mark != std::string::npos) numbered.replace(mark, 1, std::to_string(n));
+        std::string numbered = lines;
+        for (size_t mark = numbered.find('#'); mark != std::string::npos;
+             mark = numbered.find('#', mark))
+            numbered.replace(mark, 1, std::to_string(n));
         text += numbered;
     }
     return text;
@@ -67,6 +68,15 @@ const Case CASES[] = {
      [](size_t bytes) { return "[Game]\nString=" + std::string(bytes - 15, '7') + "\n"; }},
     {"many keys", [](size_t bytes) { return Repeated(bytes, "[Game]\n", "key#=value\n"); }},
     {"many sections", [](size_t bytes) { return Repeated(bytes, "", "[s#]\nk=v\n"); }},
+    // As people write them: comments, blank lines, spacing, quotes, CR LF, keys out of order.
+    {"mixed",
+     [](size_t bytes) {
+         return Repeated(bytes, "; settings of every player\r\n",
+                         "\r\n[Player #]\r\nName = \"Player #; the best\" ; quoted\r\n"
+                         "String = 3.14159265358979323846264338327950288\r\nStart = 3\r\n"
+                         "Width = 800\r\nHeight = 600\r\nFullscreen = 0\r\nX = 5\r\n"
+                         "Sound Volume = 80 ; percent\r\nPreview Time = 40\r\n");
+     }},
 };
 
 struct Measure {
