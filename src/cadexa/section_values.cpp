@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
+#include <new>
 #include <stdexcept>
 
 namespace cadexa {
@@ -61,13 +64,21 @@ void SectionValues::Take(SectionValues& other) {
 
 void SectionValues::Arrange() {
     if (_entries.size() < 2) return;
-    const auto byKeyThenAge = [&](const Entry& a, const Entry& b) {
-        return KeyThenAgeFrom(0, a, b);
-    };
-    const auto appended = std::is_sorted_until(_entries.begin(), _entries.end(), byKeyThenAge);
-    SortFrom(0, std::span(appended, _entries.end()),
-             SortBudget(static_cast<size_t>(_entries.end() - appended)));
-    std::inplace_merge(_entries.begin(), appended, _entries.end(), byKeyThenAge);
+    const auto appended =
+        std::is_sorted_until(_entries.begin(), _entries.end(), [&](const Entry& a, const Entry& b) {
+            return KeyThenAgeFrom(0, a, b);
+        });
+    // A few keys added to many in order are sorted apart and merged in, stably, so that of
+    // equal keys those added before stay first; more are sorted with the rest.
+    const std::span<Entry> all(_entries.begin(), _entries.end());
+    const auto sorted = static_cast<size_t>(appended - _entries.begin());
+    if (sorted > all.size() - sorted) {
+        SortFrom(0, all.subspan(sorted), SortBudget(all.size() - sorted));
+        std::inplace_merge(_entries.begin(), appended, _entries.end(),
+                           [&](const Entry& a, const Entry& b) { return KeyOf(a) < KeyOf(b); });
+    } else {
+        SortFrom(0, all, SortBudget(all.size()));
+    }
     auto kept = _entries.begin();
     for (auto entry = _entries.begin(); entry != _entries.end(); ++entry)
         if (entry + 1 == _entries.end() || KeyOf(*entry) != KeyOf(entry[1])) *kept++ = *entry;
@@ -136,8 +147,8 @@ void SectionValues::SortFrom(size_t depth, std::span<Entry> entries, size_t budg
         const std::span<Entry> same = entries.subspan(below, above - below);
         const std::span<Entry> more = entries.subspan(above);
         if (pivot < 0) {
-            // Equal keys, which have ended: the oldest first.
-            std::sort(same.begin(), same.end(), IsOlder);
+            // Equal keys, which have ended: only the one added last is kept, so it goes last.
+            std::iter_swap(std::max_element(same.begin(), same.end(), IsOlder), same.end() - 1);
             entries = more;
             continue;
         }
@@ -201,10 +212,12 @@ void SectionValues::EntryArray::Insert(size_t index, Entry entry) {
     if (size_ == capacity_) {
         if (capacity_ > std::numeric_limits<uint32_t>::max() / 2)
             throw std::length_error("a section holds 2^31 keys");
-        auto* grown = new Entry[2 * size_t{capacity_}];
-        std::copy(begin(), end(), grown);
-        if (capacity_ > 1) delete[] storage_.heap;
-        storage_.heap = grown;
+        // Grown in place where the allocator can, as a large array is moved without a copy.
+        const size_t bytes = 2 * size_t{capacity_} * sizeof(Entry);
+        void* grown = capacity_ > 1 ? std::realloc(storage_.heap, bytes) : std::malloc(bytes);
+        if (!grown) throw std::bad_alloc();
+        if (capacity_ == 1) std::memcpy(grown, &storage_.one, sizeof(Entry) * size_);
+        storage_.heap = static_cast<Entry*>(grown);
         capacity_ *= 2;
     }
     Entry* entries = begin();

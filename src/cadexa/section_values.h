@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <iterator>
 #include <optional>
 #include <span>
@@ -38,7 +39,7 @@ class SectionValues {
             return *this;
         }
         ~EntryArray() {
-            if (capacity_ > 1) delete[] storage_.heap;
+            if (capacity_ > 1) std::free(storage_.heap);
         }
 
         Entry* begin() { return capacity_ > 1 ? storage_.heap : &storage_.one; }
@@ -131,6 +132,7 @@ class SectionValues {
     bool KeyThenAgeFrom(size_t depth, const Entry& a, const Entry& b) const;
     // Of two entries with equal keys, whether `a` was added first.
     static bool IsOlder(const Entry& a, const Entry& b);
+    // By key, and of equal keys the one added last last; the first `depth` code units are equal.
     void SortFrom(size_t depth, std::span<Entry> entries, size_t budget) const;
     // How many passes of SortFrom at one depth are fair for this many entries.
     static size_t SortBudget(size_t count);
