@@ -4,10 +4,10 @@
 #include "cadexa/file_locations.h"
 #include "cadexa/settings.h"
 #include "cadexa/startup.h"
-#include "platform/app.h"
-#include "platform/graphics.h"
-#include "platform/image.h"
-#include "platform/input.h"
+#include "platform/app/app.h"
+#include "platform/image/image.h"
+#include "platform/input/input.h"
+#include "platform/window/window.h"
 
 #include <csignal>
 #include <cstdio>

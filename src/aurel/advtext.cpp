@@ -1,7 +1,7 @@
 #include "aurel/advtext.h"
 
 #include "aurel/colour.h"
-#include "platform/draw.h"
+#include "platform/graphics/draw.h"
 
 #include <algorithm>
 #include <limits>

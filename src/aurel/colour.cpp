@@ -1,6 +1,6 @@
 #include "aurel/colour.h"
 
-#include "platform/draw.h"
+#include "platform/graphics/draw.h"
 
 #include <algorithm>
 #include <cmath>

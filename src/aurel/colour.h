@@ -3,7 +3,7 @@
 // with a float alpha that is stored exactly as given (never clamped). Colours are immutable in
 // use: every operation hands back a fresh reference-counted colour. The only state kept here is
 // the single saved-colour slot; GetCurrent and Set read and write the drawing layer's colour and
-// alpha (platform/draw.h), and applying a colour multiplies the drawing alpha by its own.
+// alpha (platform/graphics/draw.h), and applying a colour multiplies the drawing alpha by its own.
 // Packed colours are 0xAARRGGBB in a uint32_t. Names are matched exactly after lower-casing,
 // without trimming; an unknown name gives nullptr.
 #include "platform/object.h"

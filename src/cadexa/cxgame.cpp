@@ -1,9 +1,9 @@
 #include "cadexa/cxgame.h"
 
 #include "cadexa/int_math.h"
-#include "platform/clock.h"
-#include "platform/draw.h"
-#include "platform/input.h"
+#include "platform/clock/clock.h"
+#include "platform/graphics/draw.h"
+#include "platform/input/input.h"
 #include "platform/text.h"
 #include "platform/wrapping_int.h"
 

@@ -11,10 +11,10 @@
 #include "cadexa/numpad.h"
 #include "cadexa/settings.h"
 #include "gui/slider.h"
-#include "platform/audio.h"
-#include "platform/deadline.h"
-#include "platform/font.h"
-#include "platform/image.h"
+#include "platform/audio/audio.h"
+#include "platform/clock/deadline.h"
+#include "platform/font/font.h"
+#include "platform/image/image.h"
 
 #include <array>
 #include <cstdint>

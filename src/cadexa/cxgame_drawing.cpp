@@ -2,7 +2,7 @@
 #include "aurel/advtext.h"
 #include "cadexa/cxgame.h"
 #include "cadexa/int_math.h"
-#include "platform/draw.h"
+#include "platform/graphics/draw.h"
 #include "platform/text.h"
 
 #include <cmath>

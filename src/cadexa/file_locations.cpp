@@ -2,7 +2,7 @@
 
 #include "cadexa/install_config.h"
 #include "cadexa/settings.h"
-#include "platform/app.h"
+#include "platform/app/app.h"
 
 #include <cerrno>
 #include <cstdio>

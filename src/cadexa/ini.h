@@ -10,7 +10,7 @@
 // Left out on purpose: escapes, line continuation. Values are kept as text, since the document
 // never stores anything else.
 #include "cadexa/section_values.h"
-#include "platform/files.h"
+#include "platform/files/files.h"
 #include "platform/object.h"
 #include "platform/text.h"
 

@@ -4,7 +4,7 @@
 // platform's audio service. A file that is missing or does not decode leaves its key silent;
 // nothing is reported, and the speaker never allocates or changes a channel itself. The sounds
 // are decoded on a thread of their own, so that start-up goes on meanwhile.
-#include "platform/audio.h"
+#include "platform/audio/audio.h"
 #include "platform/object.h"
 
 #include <array>

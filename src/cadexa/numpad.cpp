@@ -1,6 +1,6 @@
 #include "cadexa/numpad.h"
 
-#include "platform/input.h"
+#include "platform/input/input.h"
 #include "platform/text.h"
 #include "platform/wrapping_int.h"
 

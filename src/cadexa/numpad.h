@@ -7,8 +7,8 @@
 // themselves, and it takes no part in hit-testing or drawing.
 #include "gui/button.h"
 #include "gui/gui.h"
-#include "platform/event.h"
-#include "platform/font.h"
+#include "platform/font/font.h"
+#include "platform/input/event.h"
 
 #include <array>
 #include <cstdint>

@@ -1,20 +1,13 @@
 #include "cadexa/startup.h"
 
 #include "gui/gui.h"
-#include "platform/audio.h"
-#include "platform/graphics.h"
+#include "platform/window/window.h"
 
 namespace cadexa {
 
 GameStartup::GameStartup() {
     RegisterGameFiles();
     gui::StartGadgetInput();
-    audio_ = platform::SdlAudioOutput::Open();
-    platform::SetAudioOutput(audio_.get());
-}
-
-GameStartup::~GameStartup() {
-    platform::SetAudioOutput(nullptr);
 }
 
 std::shared_ptr<cxGame> CreateGameScreen(const GameSettings& settings,

@@ -1,12 +1,13 @@
 #pragma once
-// The game's start-up, as explicit calls in the order the modules rely on: the embedded files
-// are registered before anything loads by name, the gadget hook is attached before the first
-// gadget or event, and the sound card is opened before the first channel plays. The graphics
-// driver comes last, when the program entry opens the window. Then the game screen is built
-// from the settings. Nothing here reads or writes the settings file.
+// The game's start-up, as explicit calls in the order the modules rely on: the platform's
+// services are installed (the sound card opened) before the first channel plays, the embedded
+// files are registered before anything loads by name, and the gadget hook is attached before
+// the first gadget or event. The window comes last, when the program entry opens it. Then the
+// game screen is built from the settings. Nothing here reads or writes the settings file, and
+// nothing here chooses a backend.
 #include "cadexa/cxgame.h"
 #include "cadexa/settings.h"
-#include "platform/sdl_audio_output.h"
+#include "platform/services.h"
 
 #include <memory>
 #include <string>
@@ -20,16 +21,14 @@ namespace cadexa {
 // The icon the window shows; the installed icons are drawn by the same script.
 inline constexpr char APP_ICON[] = "incbin::Icon/cadexa-64.png";
 
-// Holds the sound card for the run. Without one the game is silent, never stopped.
+// Holds the platform's services for the run. Without a sound card the game is silent, never
+// stopped.
 class GameStartup {
   public:
     GameStartup();
-    ~GameStartup();
-    GameStartup(const GameStartup&) = delete;
-    GameStartup& operator=(const GameStartup&) = delete;
 
   private:
-    std::unique_ptr<platform::SdlAudioOutput> audio_;
+    platform::SystemServices services_;
 };
 
 // Constructs the game screen for the open window, Init with the chosen sequence, the starting

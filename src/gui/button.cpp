@@ -1,8 +1,8 @@
 #include "gui/button.h"
 
 #include "aurel/advtext.h"
-#include "platform/clock.h"
-#include "platform/draw.h"
+#include "platform/clock/clock.h"
+#include "platform/graphics/draw.h"
 
 namespace gui {
 namespace {

@@ -6,8 +6,8 @@
 // and leaves it so, which the drawing after it relies on. No keyboard focus, no disabled state.
 #include "aurel/colour.h"
 #include "gui/rectgadget.h"
-#include "platform/deadline.h"
-#include "platform/font.h"
+#include "platform/clock/deadline.h"
+#include "platform/font/font.h"
 #include "platform/text.h"
 
 #include <cstdint>

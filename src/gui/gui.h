@@ -5,7 +5,7 @@
 // on every emitted input event is dispatched to every registered gadget in creation order.
 // Gadgets are made only through cxGadget::New, which registers them; there is no widget tree,
 // no focus, no capture and no z-order, and the hook never consumes an event.
-#include "platform/event.h"
+#include "platform/input/event.h"
 #include "platform/object.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "gui/slider.h"
 
-#include "platform/draw.h"
-#include "platform/input.h"
+#include "platform/graphics/draw.h"
+#include "platform/input/input.h"
 
 #include <cmath>
 

@@ -7,9 +7,9 @@
 #include "cadexa/cxgame.h"
 #include "cadexa/startup.h"
 #include "gui/gui.h"
-#include "platform/audio.h"
-#include "platform/input.h"
-#include "platform/recording_audio_output.h"
+#include "platform/audio/audio.h"
+#include "platform/audio/testing/recording_audio_output.h"
+#include "platform/input/input.h"
 #include "support/offscreen.h"
 
 #include <filesystem>

@@ -1,5 +1,5 @@
 #include "cadexa/numbersounds.h"
-#include "platform/recording_audio_output.h"
+#include "platform/audio/testing/recording_audio_output.h"
 #include "temp_folder.h"
 
 #include <climits>

@@ -3,7 +3,7 @@
 // of 500 x 400 with the keypad at X 5, 300 pixels wide, keys 100 x 100, sliders at x 362 and
 // 422 from y 166, 160 pixels long.
 #include "game_session.h"
-#include "platform/image.h"
+#include "platform/image/image.h"
 #include "private_display.h"
 
 #include <algorithm>

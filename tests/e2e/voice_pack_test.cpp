@@ -4,7 +4,7 @@
 #include "cadexa/numbersounds.h"
 #include "cadexa/temp_folder.h"
 #include "child_process.h"
-#include "platform/recording_audio_output.h"
+#include "platform/audio/testing/recording_audio_output.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // Checks the shipped assets through the loaders the game uses, so a regenerated image or sound
 // that the game could not read, or that lost its shape or its voice, fails here, not on screen.
-#include "platform/audio.h"
-#include "platform/image.h"
+#include "platform/audio/audio.h"
+#include "platform/image/image.h"
 
 #include <algorithm>
 #include <array>

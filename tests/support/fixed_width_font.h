@@ -1,7 +1,7 @@
 #pragma once
 // A font whose every character is the same width, so text layout can be checked with
 // arithmetic instead of a real font's metrics.
-#include "platform/font.h"
+#include "platform/font/font.h"
 
 namespace testing_support {
 

@@ -1,10 +1,10 @@
 #pragma once
 // Installs the offscreen stand-ins for one test: a recording drawing backend on a surface of the
 // given size, a manual clock, and a clean input state. Everything is restored on destruction.
-#include "platform/clock.h"
-#include "platform/draw.h"
-#include "platform/input.h"
-#include "platform/recording_backend.h"
+#include "platform/clock/testing/manual_clock.h"
+#include "platform/graphics/draw.h"
+#include "platform/graphics/testing/recording_backend.h"
+#include "platform/input/input.h"
 
 namespace testing_support {
 

@@ -3,8 +3,9 @@
 // still, so what the first frame shows does not depend on how long anything took.
 #include "cadexa/startup.h"
 #include "gui/gui.h"
-#include "platform/clock.h"
-#include "platform/graphics.h"
+#include "platform/clock/clock.h"
+#include "platform/clock/testing/manual_clock.h"
+#include "platform/window/window.h"
 #include "support/xwd_image.h"
 #include "window/window_fixture.h"
 

@@ -1,5 +1,5 @@
-#include "platform/font.h"
-#include "platform/image.h"
+#include "platform/font/font.h"
+#include "platform/image/image.h"
 #include "window/window_fixture.h"
 
 #include <cstdlib>

@@ -1,8 +1,8 @@
-#include "platform/app.h"
-#include "platform/draw.h"
-#include "platform/graphics.h"
-#include "platform/image.h"
-#include "platform/input.h"
+#include "platform/app/app.h"
+#include "platform/graphics/draw.h"
+#include "platform/image/image.h"
+#include "platform/input/input.h"
+#include "platform/window/window.h"
 
 #include <SDL2/SDL.h>
 #include <cstdlib>

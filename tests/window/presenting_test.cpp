@@ -1,6 +1,6 @@
 // What reaches the screen when frames repeat or change: the window is looked at through xwd, so
 // what is checked is the picture presented, whatever the back buffer holds.
-#include "platform/font.h"
+#include "platform/font/font.h"
 #include "window/gl_calls.h"
 #include "window/window_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "platform/event.h"
+#include "platform/input/event.h"
 #include "window/window_fixture.h"
 
 #include <SDL2/SDL.h>

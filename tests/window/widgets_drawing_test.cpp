@@ -1,6 +1,7 @@
 #include "cadexa/numpad.h"
 #include "gui/slider.h"
-#include "platform/clock.h"
+#include "platform/clock/clock.h"
+#include "platform/clock/testing/manual_clock.h"
 #include "window/window_fixture.h"
 
 #include <gtest/gtest.h>

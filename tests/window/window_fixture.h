@@ -2,9 +2,9 @@
 // A real window for tests that read pixels back from OpenGL: opened before each test (a test
 // fails, never skips, when there is no display), cleared to black, closed afterwards. Snapshot
 // and InkBox look at the back buffer as drawn so far.
-#include "platform/draw.h"
-#include "platform/graphics.h"
-#include "platform/input.h"
+#include "platform/graphics/draw.h"
+#include "platform/input/input.h"
+#include "platform/window/window.h"
 #include "support/xwd_image.h"
 
 #include <cstdint>

@@ -10,11 +10,11 @@
 // carries nothing for the benchmark.
 #include "cadexa/settings.h"
 #include "cadexa/startup.h"
-#include "platform/app.h"
-#include "platform/draw_geometry.h"
-#include "platform/graphics.h"
-#include "platform/input.h"
-#include "platform/recording_backend.h"
+#include "platform/app/app.h"
+#include "platform/graphics/draw_geometry.h"
+#include "platform/graphics/testing/recording_backend.h"
+#include "platform/input/input.h"
+#include "platform/window/window.h"
 
 #include <SDL.h>
 #include <algorithm>

@@ -1,0 +1,464 @@
+#include "platform/graphics/gl/gl_backend.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+namespace platform {
+namespace {
+
+int ClampToInt(int64_t value) {
+    constexpr int64_t LIMIT = 1 << 30;
+    return static_cast<int>(std::clamp(value, -LIMIT, LIMIT));
+}
+
+int LargestTextureSide() {
+    GLint size = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
+    return std::max(size, 64);
+}
+
+GLuint MakeSampler(GLenum filter) {
+    GLuint sampler = 0;
+    glGenSamplers(1, &sampler);
+    glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(filter));
+    glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, static_cast<GLint>(filter));
+    glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return sampler;
+}
+
+} // namespace
+
+std::unique_ptr<GlBackend> GlBackend::Create(int width, int height, std::string& error) {
+    if (epoxy_gl_version() < 33) {
+        error = "OpenGL 3.3 is not available";
+        return nullptr;
+    }
+    GlProgram program = CompileDrawProgram(error);
+    if (program.id == 0) return nullptr;
+    return std::unique_ptr<GlBackend>(new GlBackend(width, height, program));
+}
+
+GlBackend::GlBackend(int width, int height, GlProgram program)
+    : width_(width), height_(height), program_(program), atlas_(LargestTextureSide()) {
+    glGenVertexArrays(1, &vertexArray_);
+    glBindVertexArray(vertexArray_);
+    glGenBuffers(1, &vertexBuffer_);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+    auto attribute = [](GLuint index, GLint size, size_t offset) {
+        glEnableVertexAttribArray(index);
+        glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<const void*>(offset));
+    };
+    attribute(ATTRIBUTE_POSITION, 2, offsetof(Vertex, x));
+    attribute(ATTRIBUTE_TEXCOORD, 2, offsetof(Vertex, u));
+    attribute(ATTRIBUTE_COLOUR, 4, offsetof(Vertex, red));
+
+    glUseProgram(program_.id);
+    glUniform2f(program_.screenSize, static_cast<float>(width), static_cast<float>(height));
+    glViewport(0, 0, width, height);
+    glActiveTexture(GL_TEXTURE0);
+    glGenTextures(1, &texture_);
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    linearSampler_ = MakeSampler(GL_LINEAR);
+    nearestSampler_ = MakeSampler(GL_NEAREST);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_SCISSOR_TEST);
+}
+
+GlBackend::~GlBackend() {
+    glDeleteSamplers(1, &linearSampler_);
+    glDeleteSamplers(1, &nearestSampler_);
+    glDeleteTextures(1, &texture_);
+    glDeleteBuffers(1, &vertexBuffer_);
+    glDeleteVertexArrays(1, &vertexArray_);
+    glDeleteProgram(program_.id);
+}
+
+void GlBackend::DrawImage(const Image& image, float x, float y, const DrawState& state) {
+    PrimitiveRecorder::DrawImage(image, x, y, state);
+    atlas_.ImageRegion(image);
+}
+
+void GlBackend::DrawText(TextView text, float x, float y, const DrawState& state) {
+    PrimitiveRecorder::DrawText(text, x, y, state);
+    PrepareText(*state.font, text);
+}
+
+void GlBackend::PrepareText(const ImageFont& font, TextView text) {
+    for (char16_t code : text)
+        atlas_.GlyphRegion(font, code);
+}
+
+void GlBackend::PrepareImage(const Image& image) {
+    atlas_.ImageRegion(image);
+}
+
+void GlBackend::Clear(int red, int green, int blue) {
+    frame_.AddClear(red, green, blue);
+}
+
+bool GlBackend::EndFrame(bool backBufferHoldsLastFrame) {
+    // Where both frames fill the whole back buffer first, a pixel that no differing primitive
+    // touches is what the last frame left there.
+    const bool inPart = drawnUpTo_ == 0 && backBufferHoldsLastFrame && frame_.StartsWithClear() &&
+                        lastFrame_.StartsWithClear();
+    bool drew = true;
+    if (inPart && frame_ == lastFrame_) {
+        // The boxes of the last frame stand for this one too.
+        drew = false;
+    } else {
+        if (inPart) {
+            Prepare(0);
+            Box damage = Damage();
+            drew = !damage.Empty();
+            // Past half the window, clearing all of it (which costs next to nothing) and
+            // drawing everything is cheaper than filling the part with the clear colour.
+            const int64_t area = int64_t{damage.right - damage.left} * (damage.bottom - damage.top);
+            if (drew && area * 2 > int64_t{width_} * height_) damage = WholeWindow();
+            Submit(damage);
+        } else {
+            DrawRest();
+        }
+        std::swap(boxes_, lastBoxes_);
+    }
+    std::swap(frame_, lastFrame_);
+    frame_.Restart();
+    boxes_.clear();
+    drawnUpTo_ = 0;
+    return drew;
+}
+
+void GlBackend::DrawUnseen() {
+    DrawRest();
+    Finish();
+    frame_.Restart();
+    lastFrame_.Restart();
+    boxes_.clear();
+    lastBoxes_.clear();
+    drawnUpTo_ = 0;
+}
+
+void GlBackend::Box::Add(const Box& other) {
+    if (other.Empty()) return;
+    if (Empty()) {
+        *this = other;
+        return;
+    }
+    left = std::min(left, other.left);
+    top = std::min(top, other.top);
+    right = std::max(right, other.right);
+    bottom = std::max(bottom, other.bottom);
+}
+
+GlBackend::Box GlBackend::Box::Within(const Viewport& clip) const {
+    const int64_t clipRight = int64_t{clip.x} + std::max(clip.width, 0);
+    const int64_t clipBottom = int64_t{clip.y} + std::max(clip.height, 0);
+    Box box;
+    box.left = std::max(left, clip.x);
+    box.top = std::max(top, clip.y);
+    box.right = static_cast<int>(std::min<int64_t>(right, clipRight));
+    box.bottom = static_cast<int>(std::min<int64_t>(bottom, clipBottom));
+    return box;
+}
+
+GlBackend::Box GlBackend::WholeWindow() const {
+    Box box;
+    box.right = width_;
+    box.bottom = height_;
+    return box;
+}
+
+GlBackend::Box GlBackend::BoxOfVertices(size_t from, const Viewport& clip) const {
+    float left = 0, top = 0, right = 0, bottom = 0;
+    for (size_t i = from; i < vertices_.size(); ++i) {
+        const Vertex& v = vertices_[i];
+        if (i == from) {
+            left = right = v.x;
+            top = bottom = v.y;
+        }
+        left = std::min(left, v.x);
+        right = std::max(right, v.x);
+        top = std::min(top, v.y);
+        bottom = std::max(bottom, v.y);
+    }
+    if (from == vertices_.size()) return {};
+    // A pixel more all round: rounding never takes one away. Corners that are no number, or
+    // far off, stand for the whole window.
+    constexpr float FAR = 1e9f;
+    Box box = WholeWindow();
+    if (left >= -FAR && right <= FAR && top >= -FAR && bottom <= FAR) {
+        box.left = static_cast<int>(std::floor(left)) - 1;
+        box.top = static_cast<int>(std::floor(top)) - 1;
+        box.right = static_cast<int>(std::ceil(right)) + 1;
+        box.bottom = static_cast<int>(std::ceil(bottom)) + 1;
+    }
+    return box.Within(clip).Within(Viewport{0, 0, width_, height_});
+}
+
+GlBackend::Box GlBackend::Damage() const {
+    const auto now = frame_.Primitives();
+    const auto before = lastFrame_.Primitives();
+    Box damage;
+    for (size_t i = 0; i < std::max(now.size(), before.size()); ++i) {
+        if (i < now.size() && i < before.size() && now[i] == before[i]) continue;
+        if (i < now.size()) damage.Add(boxes_[i]);
+        if (i < before.size()) damage.Add(lastBoxes_[i]);
+    }
+    return damage;
+}
+
+void GlBackend::Finish() {
+    glFinish();
+}
+
+GlBackend::Colour GlBackend::ColourOf(const DrawState& state) {
+    return {static_cast<float>(state.ClampedRed()) / 255.0f,
+            static_cast<float>(state.ClampedGreen()) / 255.0f,
+            static_cast<float>(state.ClampedBlue()) / 255.0f, state.ClampedAlpha()};
+}
+
+bool GlBackend::CoversWindow(const Viewport& v) const {
+    return v.x <= 0 && v.y <= 0 && int64_t{v.x} + v.width >= width_ &&
+           int64_t{v.y} + v.height >= height_;
+}
+
+GlBackend::Batch& GlBackend::BatchFor(BlendMode blend, const Viewport& scissor, bool nearest,
+                                      bool anyFilter) {
+    if (!batches_.empty()) {
+        Batch& last = batches_.back();
+        if (!last.clear && last.blend == blend && last.scissor == scissor &&
+            (anyFilter || last.nearest == nearest))
+            return last;
+    }
+    Batch batch;
+    batch.blend = blend;
+    batch.scissor = scissor;
+    batch.nearest = nearest;
+    batch.first = vertices_.size();
+    return batches_.emplace_back(batch);
+}
+
+void GlBackend::AddSolid(const std::vector<Point>& outline, const DrawState& state) {
+    triangles_.clear();
+    if (CoversWindow(state.viewport)) {
+        TriangulateConvexPolygon(outline, triangles_);
+    } else {
+        // Cut here rather than by a scissor change: the clip rectangle changes for every key.
+        ClipConvexPolygon(outline, state.viewport, clipped_, scratch_);
+        TriangulateConvexPolygon(clipped_, triangles_);
+    }
+    if (triangles_.empty()) return;
+    // The white block reads white through either filter, so solids join any open batch.
+    Batch& batch = BatchFor(state.blend, Viewport{0, 0, width_, height_}, false, true);
+    const AtlasRegion white = atlas_.White();
+    const Colour c = ColourOf(state);
+    for (Point p : triangles_)
+        vertices_.push_back({p.x, p.y, white.u0, white.v0, c.red, c.green, c.blue, c.alpha});
+    batch.count += triangles_.size();
+}
+
+void GlBackend::AddTextured(const Quad& quad, const AtlasRegion& r, const DrawState& state,
+                            bool nearest) {
+    const Viewport whole{0, 0, width_, height_};
+    Batch& batch = BatchFor(state.blend, CoversWindow(state.viewport) ? whole : state.viewport,
+                            nearest, false);
+    const Colour c = ColourOf(state);
+    const Point* p = quad.corners;
+    const Vertex corners[4] = {{p[0].x, p[0].y, r.u0, r.v0, c.red, c.green, c.blue, c.alpha},
+                               {p[1].x, p[1].y, r.u1, r.v0, c.red, c.green, c.blue, c.alpha},
+                               {p[2].x, p[2].y, r.u1, r.v1, c.red, c.green, c.blue, c.alpha},
+                               {p[3].x, p[3].y, r.u0, r.v1, c.red, c.green, c.blue, c.alpha}};
+    for (int i : {0, 1, 2, 0, 2, 3})
+        vertices_.push_back(corners[i]);
+    batch.count += 6;
+}
+
+GlBackend::Box GlBackend::AddPrimitive(const DrawnPrimitive& p) {
+    const DrawState& state = p.state;
+    const size_t from = vertices_.size();
+    auto quadOutline = [this](const Quad& quad) {
+        outline_.assign(std::begin(quad.corners), std::end(quad.corners));
+    };
+    switch (p.kind) {
+    case PrimitiveKind::Clear: {
+        Batch clear;
+        clear.clear = true;
+        clear.clearColour = ColourOf(state);
+        batches_.push_back(clear);
+        return WholeWindow();
+    }
+    case PrimitiveKind::Rect:
+        quadOutline(RectQuad(p.x, p.y, p.width, p.height, state));
+        AddSolid(outline_, state);
+        break;
+    case PrimitiveKind::Line:
+        quadOutline(LineQuad(p.x, p.y, p.width, p.height, state));
+        AddSolid(outline_, state);
+        break;
+    case PrimitiveKind::Oval:
+        OvalOutline(p.x, p.y, p.width, p.height, state, outline_);
+        AddSolid(outline_, state);
+        break;
+    case PrimitiveKind::Image:
+        // Looked up by serial: the image itself may be gone by now.
+        if (auto region = atlas_.PlacedImage(p.imageSerial))
+            AddTextured(ImageQuad(p.handleX, p.handleY, p.width, p.height, p.x, p.y, state),
+                        *region, state, !p.imageFiltered);
+        break;
+    case PrimitiveKind::Text: {
+        const ImageFont& font = *state.font;
+        int pen = 0;
+        for (char16_t code : p.text) {
+            const Glyph& glyph = font.GetGlyph(code);
+            if (auto region = atlas_.GlyphRegion(font, code))
+                AddTextured(GlyphQuad(glyph, pen, p.x, p.y, state), *region, state, !font.Smooth());
+            pen += glyph.advance;
+        }
+        break;
+    }
+    }
+    return BoxOfVertices(from, state.viewport);
+}
+
+void GlBackend::DrawRest() {
+    if (drawnUpTo_ >= frame_.Primitives().size()) return;
+    Prepare(drawnUpTo_);
+    Submit(WholeWindow());
+}
+
+void GlBackend::Prepare(size_t from) {
+    const auto primitives = frame_.Primitives();
+    vertices_.clear();
+    batches_.clear();
+    boxes_.resize(from);
+    for (size_t i = from; i < primitives.size(); ++i)
+        boxes_.push_back(AddPrimitive(primitives[i]));
+    drawnUpTo_ = primitives.size();
+}
+
+void GlBackend::Submit(const Box& area) {
+    if (area.Empty() || batches_.empty()) return;
+    const Box window = WholeWindow();
+    const bool whole = area.left <= 0 && area.top <= 0 && area.right >= window.right &&
+                       area.bottom >= window.bottom;
+    if (!whole) {
+        // GL clears part of the window with a shader of its own, compiled on first use; an
+        // opaque rectangle drawn like everything else fills it with the same bytes.
+        const AtlasRegion white = atlas_.White();
+        const float l = static_cast<float>(area.left), t = static_cast<float>(area.top);
+        const float r = static_cast<float>(area.right), b = static_cast<float>(area.bottom);
+        for (Batch& batch : batches_) {
+            if (!batch.clear) continue;
+            const Colour c = batch.clearColour;
+            batch = Batch{};
+            batch.blend = BlendMode::Alpha;
+            batch.scissor = Viewport{0, 0, width_, height_};
+            batch.first = vertices_.size();
+            for (Point p :
+                 {Point{l, t}, Point{r, t}, Point{r, b}, Point{l, t}, Point{r, b}, Point{l, b}})
+                vertices_.push_back({p.x, p.y, white.u0, white.v0, c.red, c.green, c.blue, 1.0f});
+            batch.count = 6;
+        }
+    }
+    glUseProgram(program_.id);
+    glBindVertexArray(vertexArray_);
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    UploadAtlas();
+    UploadVertices();
+    for (const Batch& batch : batches_)
+        Execute(batch, area);
+}
+
+void GlBackend::UploadAtlas() {
+    const TextureAtlas::Changes changes = atlas_.TakeChanges();
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    if (changes.grown) GrowTexture();
+    for (const TextureAtlas::Block& block : changes.blocks)
+        glTexSubImage2D(GL_TEXTURE_2D, 0, block.place.x, block.place.y, block.place.width,
+                        block.place.height, GL_RGBA, GL_UNSIGNED_BYTE, block.rgba.data());
+}
+
+void GlBackend::GrowTexture() {
+    // The texels sent before stay where they were; every new one is transparent white.
+    const size_t width = static_cast<size_t>(atlas_.Width());
+    const size_t height = static_cast<size_t>(atlas_.Height());
+    std::vector<uint8_t> texels(width * height * 4, 255);
+    for (size_t i = 3; i < texels.size(); i += 4)
+        texels[i] = 0;
+    if (textureWidth_ > 0) {
+        std::vector<uint8_t> old(textureWidth_ * textureHeight_ * 4);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, old.data());
+        for (size_t row = 0; row < textureHeight_; ++row)
+            std::copy_n(&old[row * textureWidth_ * 4], textureWidth_ * 4, &texels[row * width * 4]);
+    }
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, atlas_.Width(), atlas_.Height(), 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, texels.data());
+    textureWidth_ = width;
+    textureHeight_ = height;
+}
+
+void GlBackend::UploadVertices() {
+    const size_t bytes = vertices_.size() * sizeof(Vertex);
+    if (bytes == 0) return;
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+    // Made larger only when a frame outgrows it, so a frame's upload reuses the same storage.
+    if (bytes > vertexCapacity_) {
+        vertexCapacity_ = std::max(bytes, vertexCapacity_ * 2);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexCapacity_), nullptr,
+                     GL_DYNAMIC_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices_.data());
+}
+
+void GlBackend::Execute(const Batch& batch, const Box& area) {
+    const Box clip = area.Within(batch.clear ? Viewport{0, 0, width_, height_} : batch.scissor);
+    if (clip.Empty()) return;
+    const Viewport v{clip.left, clip.top, clip.right - clip.left, clip.bottom - clip.top};
+    if (appliedScissor_ != v) {
+        // The clip rectangle is in window pixels with y down; GL counts rows from the bottom.
+        int64_t bottom = static_cast<int64_t>(height_) - v.y - v.height;
+        glScissor(ClampToInt(v.x), ClampToInt(bottom), std::max(v.width, 0), std::max(v.height, 0));
+        appliedScissor_ = v;
+    }
+    if (batch.clear) {
+        const Colour& c = batch.clearColour;
+        glClearColor(c.red, c.green, c.blue, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        return;
+    }
+    if (appliedBlend_ != batch.blend) {
+        if (batch.blend == BlendMode::Alpha)
+            glEnable(GL_BLEND);
+        else
+            glDisable(GL_BLEND);
+        glUniform1i(program_.masked, batch.blend == BlendMode::Mask ? 1 : 0);
+        appliedBlend_ = batch.blend;
+    }
+    if (appliedNearest_ != batch.nearest) {
+        glBindSampler(0, batch.nearest ? nearestSampler_ : linearSampler_);
+        appliedNearest_ = batch.nearest;
+    }
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(batch.first), static_cast<GLsizei>(batch.count));
+}
+
+std::vector<uint8_t> GlBackend::ReadPixels(int x, int y, int width, int height) {
+    DrawRest();
+    if (width <= 0 || height <= 0) return {};
+    size_t row = static_cast<size_t>(width) * 4;
+    std::vector<uint8_t> bottomUp(row * static_cast<size_t>(height));
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(x, ClampToInt(int64_t{height_} - y - height), width, height, GL_RGBA,
+                 GL_UNSIGNED_BYTE, bottomUp.data());
+    std::vector<uint8_t> topDown(bottomUp.size());
+    for (int r = 0; r < height; ++r)
+        std::copy_n(&bottomUp[static_cast<size_t>(height - 1 - r) * row], row,
+                    &topDown[static_cast<size_t>(r) * row]);
+    return topDown;
+}
+
+} // namespace platform

@@ -1,0 +1,53 @@
+#pragma once
+// Polled input. Every poll first pumps the pending window-system events: the installed
+// EventPump turns each into an Event and hands it to PostEvent, which keeps the held keys, the
+// pointer position and the close request up to date and then emits the event through the hook
+// chain. Tests post events themselves and need no pump. The pump is never re-entered.
+#include "platform/input/event.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace platform {
+
+// Virtual-key codes of the keys the game and the toolkit look at.
+constexpr int32_t KEY_BACKSPACE = 8;
+constexpr int32_t KEY_TAB = 9;
+constexpr int32_t KEY_ENTER = 13;
+constexpr int32_t KEY_ESCAPE = 27;
+constexpr int32_t KEY_SPACE = 32;
+constexpr int32_t KEY_LEFT = 37;
+constexpr int32_t KEY_UP = 38;
+constexpr int32_t KEY_RIGHT = 39;
+constexpr int32_t KEY_DOWN = 40;
+constexpr int32_t KEY_0 = 48;    // digit row 48..57
+constexpr int32_t KEY_A = 65;    // letters 65..90
+constexpr int32_t KEY_NUM0 = 96; // keypad digits 96..105
+constexpr int32_t KEY_NUMDECIMAL = 110;
+constexpr int32_t KEY_F1 = 112; // function keys 112..123
+constexpr int32_t KEY_PERIOD = 190;
+
+class EventPump {
+  public:
+    virtual ~EventPump() = default;
+    // Turns every pending window-system event into PostEvent calls.
+    virtual void Pump() = 0;
+};
+
+// Installs the pump that polls call first; nullptr polls without pumping. Caller keeps ownership.
+void SetEventPump(EventPump* pump);
+EventPump* GetEventPump();
+
+// Updates the polled state from the event, then emits it through the hook chain.
+void PostEvent(const std::shared_ptr<Event>& event);
+
+bool KeyDown(int32_t code);
+int32_t MouseX();
+int32_t MouseY();
+// True once for every window-close or quit request since the last call.
+bool AppTerminate();
+
+// Forgets held keys, pointer position and close request (tests start from a clean slate).
+void ResetInput();
+
+} // namespace platform

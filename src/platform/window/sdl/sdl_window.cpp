@@ -1,0 +1,211 @@
+#include "platform/window/sdl/sdl_window.h"
+
+#include "platform/app/app.h"
+#include "platform/clock/clock.h"
+#include "platform/graphics/gl/gl_backend.h"
+#include "platform/input/sdl/sdl_event_pump.h"
+#include "platform/window/frame_pacing.h"
+#include "platform/window/sdl/kept_back_buffer.h"
+
+#include <SDL.h>
+#include <memory>
+
+namespace platform {
+namespace {
+
+std::string SdlError(const std::string& what) {
+    return what + ": " + SDL_GetError();
+}
+
+// The display's mode of exactly this size, at the rate if it has one, else at its first rate.
+bool FindFullScreenMode(int width, int height, int rate, SDL_DisplayMode& found) {
+    bool any = false;
+    int count = SDL_GetNumDisplayModes(0);
+    for (int i = 0; i < count; ++i) {
+        SDL_DisplayMode mode;
+        if (SDL_GetDisplayMode(0, i, &mode) != 0 || mode.w != width || mode.h != height) continue;
+        if (!any || mode.refresh_rate == rate) found = mode;
+        any = true;
+    }
+    return any;
+}
+
+// Without a display SDL falls back to drivers that draw nowhere; a game nobody sees is no window.
+bool ShowsOnScreen(const char* driver) {
+    std::string name = driver ? driver : "";
+    return name != "offscreen" && name != "dummy";
+}
+
+void ApplyAppIcon(SDL_Window* window) {
+    const std::shared_ptr<Image>& icon = AppIcon();
+    if (!icon) return;
+    // SDL copies the pixels into the window's property, so the surface only borrows them.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<uint8_t*>(icon->Pixels().data()), icon->Width(), icon->Height(), 32,
+        icon->Width() * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return;
+    SDL_SetWindowIcon(window, surface);
+    SDL_FreeSurface(surface);
+}
+
+class SdlWindow : public WindowBackend {
+  public:
+    SdlWindow() = default;
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+    // The program ends with the window still open.
+    ~SdlWindow() override {
+        Close();
+        if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    bool Open(int width, int height, bool fullScreen, int rate, std::string& error) override;
+    void Close() override;
+    DrawBackend* Drawing() override { return backend_.get(); }
+    EventPump* Events() override { return &pump_; }
+    void Clear(int red, int green, int blue) override {
+        if (backend_) backend_->Clear(red, green, blue);
+    }
+    void Flip() override;
+    void DrawUnseen() override {
+        if (backend_) backend_->DrawUnseen();
+    }
+    std::vector<uint8_t> ReadPixels(int x, int y, int width, int height) override {
+        return backend_ ? backend_->ReadPixels(x, y, width, height) : std::vector<uint8_t>{};
+    }
+    void ShowAppLook() override;
+
+  private:
+    bool CreateWindowAndContext(int width, int height, std::string& error);
+    void Show();
+
+    bool videoStarted_ = false;
+    SDL_Window* window_ = nullptr;
+    SDL_GLContext context_ = nullptr;
+    std::unique_ptr<GlBackend> backend_;
+    SdlEventPump pump_;
+    FramePacer pacer_;
+    bool paced_ = false;
+    bool fullScreen_ = false;
+    bool shown_ = false;
+    bool keepsBackBuffer_ = false;
+};
+
+bool SdlWindow::CreateWindowAndContext(int width, int height, std::string& error) {
+    for (const char* egl : {"1", "0"}) {
+        SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, egl);
+        window_ =
+            SDL_CreateWindow(AppTitle().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        if (!window_) {
+            error = SdlError("the window cannot be made");
+            continue;
+        }
+        context_ = SDL_GL_CreateContext(window_);
+        if (context_) return true;
+        error = SdlError("no OpenGL 3.3 context");
+        SDL_DestroyWindow(window_);
+        window_ = nullptr;
+    }
+    return false;
+}
+
+bool SdlWindow::Open(int width, int height, bool fullScreen, int rate, std::string& error) {
+    if (!videoStarted_) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            error = SdlError("no display");
+            return false;
+        }
+        if (!ShowsOnScreen(SDL_GetCurrentVideoDriver())) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            error = "no display: SDL found only its off-screen video driver";
+            return false;
+        }
+        videoStarted_ = true;
+    }
+    SDL_DisplayMode mode{};
+    if (fullScreen && !FindFullScreenMode(width, height, rate, mode)) {
+        error = "the display has no full-screen mode of " + SizeText(width, height);
+        return false;
+    }
+
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+
+    if (!CreateWindowAndContext(width, height, error)) return false;
+    ApplyAppIcon(window_);
+    if (fullScreen) {
+        if (SDL_SetWindowDisplayMode(window_, &mode) != 0 ||
+            SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN) != 0) {
+            error = SdlError("full screen " + SizeText(width, height) + " cannot be set");
+            return false;
+        }
+    }
+    backend_ = GlBackend::Create(width, height, error);
+    if (!backend_) return false;
+
+    // Full screen waits for the vertical blank; a window, or a driver that will not wait,
+    // is paced by the clock.
+    bool vsync = fullScreen && SDL_GL_SetSwapInterval(1) == 0;
+    if (!vsync) SDL_GL_SetSwapInterval(0);
+    paced_ = !vsync;
+    pacer_.Start(Millisecs(), rate);
+    fullScreen_ = fullScreen;
+    shown_ = false;
+    keepsBackBuffer_ = KeepBackBufferAcrossSwaps();
+    return true;
+}
+
+void SdlWindow::Close() {
+    // The backend frees its GL objects, so it goes while its context is still there.
+    backend_.reset();
+    if (context_) SDL_GL_DeleteContext(context_);
+    context_ = nullptr;
+    if (window_) SDL_DestroyWindow(window_);
+    window_ = nullptr;
+}
+
+void SdlWindow::Show() {
+    // The first frame has to be in the back buffer before the window appears.
+    backend_->Finish();
+    SDL_ShowWindow(window_);
+    if (fullScreen_) {
+        int width = 0, height = 0;
+        SDL_GetWindowSize(window_, &width, &height);
+        SDL_WarpMouseInWindow(window_, width / 2, height / 2);
+    }
+    shown_ = true;
+}
+
+void SdlWindow::Flip() {
+    if (!backend_) return;
+    // Exposing or resizing the window may spoil what the back buffer held.
+    const bool windowChanged = pump_.TakeWindowChanged();
+    backend_->EndFrame(keepsBackBuffer_ && !windowChanged);
+    if (!shown_) Show();
+    SDL_GL_SwapWindow(window_);
+    if (!paced_) return;
+    int32_t sleep = pacer_.NextSleep(Millisecs());
+    // SDL_Delay does not pump events: what arrives meanwhile waits for the next pump.
+    if (sleep > 0) SDL_Delay(static_cast<Uint32>(sleep));
+}
+
+void SdlWindow::ShowAppLook() {
+    if (!window_) return;
+    SDL_SetWindowTitle(window_, AppTitle().c_str());
+    ApplyAppIcon(window_);
+}
+
+} // namespace
+
+WindowBackend& SdlWindowBackend() {
+    static SdlWindow window;
+    return window;
+}
+
+} // namespace platform

@@ -1,0 +1,317 @@
+#include "platform/files/embedded_files.h"
+#include "platform/files/files.h"
+#include "support/child.h"
+#include "support/fifo_guard.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+Bytes AllByteValues() {
+    Bytes bytes;
+    for (int b = 0; b < 256; ++b)
+        bytes.push_back(static_cast<uint8_t>(b));
+    return bytes;
+}
+
+class FilesTest : public testing::Test {
+  protected:
+    FilesTest() {
+        std::string pattern = (fs::temp_directory_path() / "cadexa-files-XXXXXX").string();
+        if (mkdtemp(pattern.data())) folder_ = pattern;
+    }
+    void SetUp() override { ASSERT_FALSE(folder_.empty()) << "no temporary folder"; }
+    ~FilesTest() override {
+        if (folder_.empty()) return;
+        // Restore write permission so that a test that took it away can still be cleaned up.
+        for (const auto& entry : fs::recursive_directory_iterator(folder_)) {
+            if (entry.symlink_status().type() == fs::file_type::directory)
+                chmod(entry.path().c_str(), 0700);
+        }
+        chmod(folder_.c_str(), 0700);
+        fs::remove_all(folder_);
+    }
+
+    std::string Path(const std::string& name) const { return (folder_ / name).string(); }
+
+    void Put(const std::string& name, const Bytes& bytes) const {
+        std::ofstream out(Path(name), std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
+    }
+
+    std::vector<std::string> Entries(const fs::path& folder) const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder))
+            names.push_back(entry.path().filename());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    static mode_t Mode(const std::string& path) {
+        struct stat info;
+        EXPECT_EQ(stat(path.c_str(), &info), 0);
+        return info.st_mode & 07777;
+    }
+
+    fs::path folder_;
+};
+
+TEST_F(FilesTest, TellsAbsentFilesFromRegularFilesAndDirectories) {
+    Put("file", {1});
+    fs::create_directory(Path("dir"));
+    ASSERT_EQ(mkfifo(Path("fifo").c_str(), 0600), 0);
+    static const unsigned char embedded[] = {0};
+    RegisterEmbeddedFile("test/typed", embedded);
+
+    EXPECT_EQ(GetFileType(Path("absent")), FileType::None);
+    EXPECT_EQ(GetFileType(Path("file")), FileType::File);
+    EXPECT_EQ(GetFileType(Path("dir")), FileType::Directory);
+    EXPECT_EQ(GetFileType(Path("fifo")), FileType::None);
+    EXPECT_EQ(GetFileType(Path("file/below")), FileType::None);
+    EXPECT_EQ(GetFileType("incbin::test/typed"), FileType::File);
+    EXPECT_EQ(GetFileType("incbin::test/untyped"), FileType::None);
+    EXPECT_EQ(GetFileType("test/typed"), FileType::None);
+}
+
+TEST_F(FilesTest, ReadFileGivesTheWholeContentOfDiskAndEmbeddedFiles) {
+    Put("bytes", AllByteValues());
+    Put("empty", {});
+    static const unsigned char embedded[] = {'a', 0, 'b'};
+    RegisterEmbeddedFile("test/read", embedded);
+
+    EXPECT_EQ(ReadFile(Path("bytes")), AllByteValues());
+    EXPECT_EQ(ReadFile(Path("empty")), Bytes{});
+    EXPECT_EQ(ReadFile("incbin::test/read"), (Bytes{'a', 0, 'b'}));
+}
+
+TEST_F(FilesTest, ReadFileGivesNothingForWhatIsNoReadableFile) {
+    fs::create_directory(Path("dir"));
+    EXPECT_FALSE(ReadFile(Path("absent")));
+    EXPECT_FALSE(ReadFile(Path("dir")));
+    EXPECT_FALSE(ReadFile("incbin::test/never-registered"));
+}
+
+TEST_F(FilesTest, FileBytesReadEmbeddedFilesInPlaceAndDiskFilesWhole) {
+    Put("bytes", AllByteValues());
+    static const unsigned char embedded[] = {'x', 'y'};
+    RegisterEmbeddedFile("test/in-place", embedded);
+
+    auto fromDisk = ReadFileBytes(Path("bytes"));
+    ASSERT_TRUE(fromDisk);
+    // Moved, as a font takes it, the content stays where it was read to.
+    const FileBytes kept = std::move(*fromDisk);
+    EXPECT_EQ(Bytes(kept.View().begin(), kept.View().end()), AllByteValues());
+    auto inPlace = ReadFileBytes("incbin::test/in-place");
+    ASSERT_TRUE(inPlace);
+    EXPECT_EQ(inPlace->View().data(), embedded);
+    EXPECT_EQ(inPlace->View().size(), 2u);
+    EXPECT_FALSE(ReadFileBytes(Path("absent")));
+    EXPECT_FALSE(ReadFileBytes("incbin::test/never-registered"));
+}
+
+TEST_F(FilesTest, ReadingAFifoOrADeviceIsRefusedWithoutWaitingForAWriter) {
+    ASSERT_EQ(mkfifo(Path("fifo").c_str(), 0600), 0);
+    FileRead fifo;
+    EXPECT_FALSE(
+        testing_support::HungOnFifo(Path("fifo"), [&] { fifo = ReadWholeFile(Path("fifo")); }));
+    EXPECT_FALSE(fifo.bytes);
+    EXPECT_FALSE(fifo.absent);
+    EXPECT_EQ(fifo.problem, "is not a regular file");
+
+    const FileRead device = ReadWholeFile("/dev/zero");
+    EXPECT_FALSE(device.bytes);
+    EXPECT_EQ(device.problem, "is not a regular file");
+}
+
+TEST_F(FilesTest, ReadingSaysWhyThereAreNoBytes) {
+    fs::create_directory(Path("dir"));
+    Put("file", {1});
+    struct Case {
+        std::string path;
+        bool absent;
+        std::string problem;
+    } cases[] = {
+        {Path("absent"), true, "cannot be read (No such file or directory)"},
+        {Path("file/below"), true, "cannot be read (Not a directory)"},
+        {Path("dir"), false, "is a directory"},
+        {"incbin::test/never-registered", true, ""},
+    };
+    for (const Case& c : cases) {
+        const FileRead read = ReadWholeFile(c.path);
+        EXPECT_FALSE(read.bytes) << c.path;
+        EXPECT_EQ(read.absent, c.absent) << c.path;
+        EXPECT_EQ(read.problem, c.problem) << c.path;
+    }
+}
+
+TEST_F(FilesTest, AFileLargerThanTheLimitIsRefusedAndOneOfTheLimitRead) {
+    Put("file", Bytes(1000, 'x'));
+    EXPECT_EQ(ReadWholeFile(Path("file"), 1000).bytes, Bytes(1000, 'x'));
+    const FileRead over = ReadWholeFile(Path("file"), 999);
+    EXPECT_FALSE(over.bytes);
+    EXPECT_EQ(over.problem, "is larger than 999 bytes");
+    fs::resize_file(Path("file"), (3u << 20) + 1);
+    EXPECT_EQ(ReadWholeFile(Path("file"), 3u << 20).problem, "is larger than 3 MB");
+}
+
+TEST_F(FilesTest, AFileThatCannotBeReadGivesTheSystemsReason) {
+    const auto user = testing_support::UnprivilegedUser();
+    ASSERT_TRUE(user) << "no unprivileged user to run as";
+    Put("secret", {1, 2});
+    ASSERT_EQ(chmod(Path("secret").c_str(), 0200), 0);
+    const int result = testing_support::RunUnprivileged([&] {
+        const FileRead read = ReadWholeFile(Path("secret"));
+        return !read.bytes && !read.absent && read.problem == "cannot be read (Permission denied)"
+                   ? 0
+                   : 1;
+    });
+    EXPECT_EQ(result, 0);
+}
+
+TEST_F(FilesTest, WriteCreatesAFileWithExactlyTheBytes) {
+    const mode_t mask = umask(027);
+    const bool written = WriteFileAtomic(Path("new"), AllByteValues());
+    umask(mask);
+    ASSERT_TRUE(written);
+    EXPECT_EQ(ReadFile(Path("new")), AllByteValues());
+    EXPECT_EQ(Entries(folder_), std::vector<std::string>{"new"});
+    EXPECT_EQ(Mode(Path("new")), 0640u); // 0644 less the umask
+}
+
+TEST_F(FilesTest, WriteReplacesAFileKeepingItsPermissions) {
+    Put("settings", Bytes(1000, 'x'));
+    ASSERT_EQ(chmod(Path("settings").c_str(), 0640), 0);
+
+    ASSERT_TRUE(WriteFileAtomic(Path("settings"), Bytes{'o', 'k'}));
+    EXPECT_EQ(ReadFile(Path("settings")), (Bytes{'o', 'k'}));
+    EXPECT_EQ(Mode(Path("settings")), 0640u);
+    EXPECT_EQ(Entries(folder_), std::vector<std::string>{"settings"});
+}
+
+TEST_F(FilesTest, WriteInPiecesJoinsThemInOrder) {
+    Put("settings", Bytes(1000, 'x'));
+    const auto produce = [](const ByteSink& sink) {
+        return sink(Bytes{1, 2}) && sink(Bytes{}) && sink(AllByteValues()) && sink(Bytes{3});
+    };
+    ASSERT_TRUE(WriteFileAtomic(Path("settings"), produce));
+    Bytes expected{1, 2};
+    const Bytes all = AllByteValues();
+    expected.insert(expected.end(), all.begin(), all.end());
+    expected.push_back(3);
+    EXPECT_EQ(ReadFile(Path("settings")), expected);
+    EXPECT_EQ(Entries(folder_), std::vector<std::string>{"settings"});
+}
+
+TEST_F(FilesTest, WriteOfNothingLeavesAnEmptyFile) {
+    Put("settings", {1, 2, 3});
+    ASSERT_TRUE(WriteFileAtomic(Path("settings"), Bytes{}));
+    EXPECT_EQ(ReadFile(Path("settings")), Bytes{});
+}
+
+TEST_F(FilesTest, WriteWhereNoFileCanBeMadeFailsSaysWhyAndLeavesNothing) {
+    Put("file", {7});
+    fs::create_directories(Path("dir/inner"));
+    ASSERT_EQ(mkfifo(Path("fifo").c_str(), 0600), 0);
+    ASSERT_EQ(symlink("loop", Path("loop").c_str()), 0);
+    const std::pair<std::string, std::string> cases[] = {
+        {Path("missing/settings"), "No such file or directory"},
+        {Path("file/settings"), "Not a directory"},
+        {"incbin::test/anything", "is embedded in the program and read-only"},
+        {Path("dir"), "is a directory"},
+        {Path("fifo"), "is not a regular file"},
+        {Path("loop"), "Too many levels of symbolic links"},
+    };
+    for (const auto& [path, cause] : cases) {
+        std::string why;
+        EXPECT_FALSE(WriteFileAtomic(path, Bytes{1}, &why)) << path;
+        EXPECT_EQ(why, cause) << path;
+    }
+    EXPECT_EQ(Entries(folder_), (std::vector<std::string>{"dir", "fifo", "file", "loop"}));
+    EXPECT_EQ(Entries(Path("dir")), std::vector<std::string>{"inner"});
+    EXPECT_EQ(ReadFile(Path("file")), Bytes{7});
+    EXPECT_EQ(fs::status(Path("fifo")).type(), fs::file_type::fifo);
+}
+
+TEST_F(FilesTest, WriteThroughLinksReplacesTheLastTargetInItsOwnFolderAndKeepsTheLinks) {
+    fs::create_directories(Path("a/b"));
+    Put("a/b/real", {1, 2, 3});
+    ASSERT_EQ(chmod(Path("a/b/real").c_str(), 0604), 0);
+    ASSERT_EQ(symlink("b/real", Path("a/relative").c_str()), 0);
+    ASSERT_EQ(symlink(Path("a/relative").c_str(), Path("absolute").c_str()), 0);
+
+    ASSERT_TRUE(WriteFileAtomic(Path("absolute"), Bytes{9}));
+    EXPECT_EQ(ReadFile(Path("a/b/real")), Bytes{9});
+    EXPECT_EQ(Mode(Path("a/b/real")), 0604u);
+    EXPECT_EQ(fs::read_symlink(Path("absolute")), Path("a/relative"));
+    EXPECT_EQ(fs::read_symlink(Path("a/relative")), "b/real");
+    EXPECT_EQ(Entries(folder_), (std::vector<std::string>{"a", "absolute"}));
+    EXPECT_EQ(Entries(Path("a")), (std::vector<std::string>{"b", "relative"}));
+    EXPECT_EQ(Entries(Path("a/b")), std::vector<std::string>{"real"});
+}
+
+TEST_F(FilesTest, WriteTakesPermissionsOnlyFromARegularFile) {
+    Put("private", {1});
+    ASSERT_EQ(chmod(Path("private").c_str(), 0600), 0);
+    const mode_t mask = umask(022);
+    EXPECT_TRUE(WriteFileAtomic(Path("copy"), Bytes{2}, nullptr, Path("private")));
+    EXPECT_TRUE(WriteFileAtomic(Path("new"), Bytes{3}, nullptr, "/dev/zero"));
+    umask(mask);
+    EXPECT_EQ(Mode(Path("copy")), 0600u);
+    EXPECT_EQ(Mode(Path("new")), 0644u) << "not the device's 0666";
+}
+
+// Permission bits do not bind the superuser: these run as a user they bind.
+class FilesAsAUser : public FilesTest {
+  protected:
+    void SetUp() override {
+        FilesTest::SetUp();
+        user_ = testing_support::UnprivilegedUser();
+        ASSERT_TRUE(user_) << "no unprivileged user to run as";
+        ASSERT_EQ(chown(folder_.c_str(), user_->uid, user_->gid), 0);
+    }
+    void Own(const std::string& name) const {
+        ASSERT_EQ(chown(Path(name).c_str(), user_->uid, user_->gid), 0);
+    }
+    std::optional<testing_support::User> user_;
+};
+
+TEST_F(FilesAsAUser, WriteIntoAFolderWithoutWritePermissionFails) {
+    fs::create_directory(Path("locked"));
+    Put("locked/settings", {5});
+    ASSERT_EQ(chmod(Path("locked").c_str(), 0500), 0);
+    Own("locked");
+    Own("locked/settings");
+    EXPECT_EQ(testing_support::RunUnprivileged([&] {
+                  std::string why;
+                  return !WriteFileAtomic(Path("locked/settings"), Bytes{1}, &why) &&
+                                 why == "Permission denied" &&
+                                 !WriteFileAtomic(Path("locked/other"), Bytes{1})
+                             ? 0
+                             : 1;
+              }),
+              0);
+    EXPECT_EQ(Entries(Path("locked")), std::vector<std::string>{"settings"});
+    EXPECT_EQ(ReadFile(Path("locked/settings")), Bytes{5});
+}
+
+TEST_F(FilesAsAUser, WriteLeavesAReadOnlyFileAlone) {
+    Put("settings", {5});
+    ASSERT_EQ(chmod(Path("settings").c_str(), 0444), 0);
+    Own("settings");
+    EXPECT_EQ(testing_support::RunUnprivileged(
+                  [&] { return WriteFileAtomic(Path("settings"), Bytes{1}) ? 1 : 0; }),
+              0);
+    EXPECT_EQ(ReadFile(Path("settings")), Bytes{5});
+    EXPECT_EQ(Entries(folder_), std::vector<std::string>{"settings"});
+}
+
+} // namespace
+} // namespace platform
