@@ -13,9 +13,19 @@ struct HookEntry {
     int priority;
 };
 
-std::map<int32_t, std::vector<HookEntry>>& Hooks() {
-    static std::map<int32_t, std::vector<HookEntry>> hooks;
+// A chain is never changed once made: adding or removing a hook makes a new one, so a walk
+// holds its chain by reference count alone, and a hook that adds or removes hooks does not
+// disturb the walk it runs in.
+using Chain = std::vector<HookEntry>;
+
+std::map<int32_t, std::shared_ptr<const Chain>>& Hooks() {
+    static std::map<int32_t, std::shared_ptr<const Chain>> hooks;
     return hooks;
+}
+
+Chain Copy(int32_t hookId) {
+    const std::shared_ptr<const Chain>& chain = Hooks()[hookId];
+    return chain ? *chain : Chain{};
 }
 
 } // namespace
@@ -34,24 +44,28 @@ std::shared_ptr<Event> Event::Create(int32_t id, ObjectPtr source, int32_t data,
 }
 
 void AddHook(int32_t hookId, HookFunction function, ObjectPtr context, int priority) {
-    auto& chain = Hooks()[hookId];
+    Chain chain = Copy(hookId);
     auto after = std::find_if(chain.begin(), chain.end(),
                               [priority](const HookEntry& e) { return e.priority < priority; });
     chain.insert(after, HookEntry{function, std::move(context), priority});
+    Hooks()[hookId] = std::make_shared<const Chain>(std::move(chain));
 }
 
 void RemoveHook(int32_t hookId, HookFunction function, ObjectPtr context) {
-    auto& chain = Hooks()[hookId];
+    Chain chain = Copy(hookId);
     auto it = std::find_if(chain.begin(), chain.end(), [&](const HookEntry& e) {
         return e.function == function && e.context == context;
     });
-    if (it != chain.end()) chain.erase(it);
+    if (it == chain.end()) return;
+    chain.erase(it);
+    Hooks()[hookId] = std::make_shared<const Chain>(std::move(chain));
 }
 
 ObjectPtr RunHooks(int32_t hookId, ObjectPtr data) {
-    // A copy, so a hook that adds or removes hooks does not disturb this walk.
-    std::vector<HookEntry> chain = Hooks()[hookId];
-    for (const HookEntry& entry : chain)
+    const auto found = Hooks().find(hookId);
+    if (found == Hooks().end() || !found->second) return data;
+    const std::shared_ptr<const Chain> chain = found->second;
+    for (const HookEntry& entry : *chain)
         data = entry.function(hookId, std::move(data), entry.context);
     return data;
 }

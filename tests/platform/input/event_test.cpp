@@ -72,6 +72,32 @@ TEST_F(HookChain, removesOneEntryOfTheFunctionWithThatContext) {
     EXPECT_EQ(trace, (std::vector<std::string>{"b"}));
 }
 
+ObjectPtr removedTag;
+ObjectPtr laterTag;
+
+// Takes itself and "removed" out of the chain and adds "later", while the chain runs.
+ObjectPtr Rearrange(int32_t hookId, ObjectPtr data, ObjectPtr context) {
+    trace.push_back("rearrange");
+    RemoveHook(hookId, Rearrange, context);
+    RemoveHook(hookId, Trace, removedTag);
+    AddHook(hookId, Trace, laterTag, -1);
+    return data;
+}
+
+TEST_F(HookChain, runsTheChainAsItWasWhenTheRunBeganWhateverItsHooksChange) {
+    Add(Rearrange, "rearrange", 1);
+    removedTag = Add(Trace, "removed", 0);
+    laterTag = std::make_shared<Tag>("later");
+    added.emplace_back(Trace, laterTag);
+    RunHooks(TEST_HOOK, nullptr);
+    EXPECT_EQ(trace, (std::vector<std::string>{"rearrange", "removed"}));
+    trace.clear();
+    RunHooks(TEST_HOOK, nullptr);
+    EXPECT_EQ(trace, (std::vector<std::string>{"later"}));
+    removedTag.reset();
+    laterTag.reset();
+}
+
 TEST(EmitEvent, runsTheEventThroughTheEmitHookAsItsData) {
     static std::shared_ptr<Event> seen;
     HookFunction keep = [](int32_t hookId, ObjectPtr data, ObjectPtr) -> ObjectPtr {
