@@ -1,12 +1,12 @@
 // Program entry: the command line, then start-up, the settings read and written back once, the
-// window, the game screen, and one Run per frame until the window is closed or Escape is held.
+// window, the game screen, and one frame after another until the window is closed or Escape is
+// held.
 #include "cadexa/command_line.h"
 #include "cadexa/file_locations.h"
 #include "cadexa/settings.h"
 #include "cadexa/startup.h"
 #include "platform/app/app.h"
 #include "platform/image/image.h"
-#include "platform/input/input.h"
 #include "platform/window/window.h"
 
 #include <csignal>
@@ -50,8 +50,7 @@ int main(int argc, char** argv) {
         cadexa::CreateGameScreen(settings, cadexa::FindSoundFolder(locations).string());
     platform::SetClsColor(255, 255, 255);
     cadexa::DrawFirstFrameUnseen(*game);
-    // The close request is polled first; Escape counts while it is held, not as a fresh press.
-    while (!platform::AppTerminate() && !platform::KeyDown(platform::KEY_ESCAPE))
-        cadexa::RunFrame(*game);
+    while (cadexa::RunFrame(*game)) {
+    }
     return 0;
 }

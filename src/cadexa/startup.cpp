@@ -1,6 +1,7 @@
 #include "cadexa/startup.h"
 
 #include "gui/gui.h"
+#include "platform/input/input.h"
 #include "platform/window/window.h"
 
 namespace cadexa {
@@ -27,10 +28,14 @@ void DrawFirstFrameUnseen(cxGame& game) {
     platform::DrawUnseen();
 }
 
-void RunFrame(cxGame& game) {
+bool RunFrame(cxGame& game) {
+    platform::PumpEvents();
+    // Escape counts while it is held, not as a fresh press.
+    if (platform::AppTerminate() || platform::KeyDown(platform::KEY_ESCAPE)) return false;
     platform::Cls();
     game.Run();
     platform::Flip();
+    return true;
 }
 
 } // namespace cadexa

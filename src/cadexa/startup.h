@@ -41,7 +41,10 @@ std::shared_ptr<cxGame> CreateGameScreen(const GameSettings& settings,
 // and shows that key red for its whole flash.
 void DrawFirstFrameUnseen(cxGame& game);
 
-// One frame of the loop: clear, the screen's logic and drawing, flip.
-void RunFrame(cxGame& game);
+// One frame of the loop. First the input that arrived since the last frame is taken in, once:
+// its events reach the gadgets now, so their callbacks run before the frame's logic and never
+// while it draws, and the end test sees them. A close request, then a held Escape, ends the
+// loop: false, and nothing is drawn. Otherwise clear, the screen's logic and drawing, flip.
+bool RunFrame(cxGame& game);
 
 } // namespace cadexa

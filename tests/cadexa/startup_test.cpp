@@ -1,5 +1,6 @@
 #include "cadexa/temp_folder.h"
 #include "game_screen_fixture.h"
+#include "platform/input/testing/queued_event_pump.h"
 
 #include <filesystem>
 
@@ -81,6 +82,96 @@ TEST_F(GameScreen, theDigitSoundsComeFromTheFolderStartUpNames) {
     EXPECT_EQ(presses[0].key, 7);
     EXPECT_EQ(audio.played[0].sound->Name(), voices.PathOf("7.ogg"));
 }
+
+struct QueuedEvent {
+    int32_t id, data, x, y;
+};
+
+struct FrameCase {
+    const char* name;
+    std::vector<QueuedEvent> events; // arrived since the frame before
+    bool goesOn;
+    std::vector<int32_t> spoken;
+    bool drawn;
+    int32_t keypadX;
+};
+
+void PrintTo(const FrameCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class FrameLoop : public GameScreen, public testing::WithParamInterface<FrameCase> {
+  protected:
+    void SetUp() override { platform::SetEventPump(&pump); }
+    void TearDown() override { platform::SetEventPump(nullptr); }
+
+    platform::QueuedEventPump pump;
+};
+
+// The player's turn of a one-key level, then one frame of the loop with what arrived.
+TEST_P(FrameLoop, takesInTheInputOnceBeforeTheEndTestAndTheFrame) {
+    const FrameCase& c = GetParam();
+    Start(cxGame::piString, 1);
+    RunPreview();
+    Spoken();
+    Drawn().clear();
+    for (const QueuedEvent& e : c.events)
+        pump.Queue(platform::Event::Create(e.id, nullptr, e.data, 0, e.x, e.y));
+
+    EXPECT_EQ(RunFrame(*game), c.goesOn);
+    EXPECT_EQ(Spoken(), c.spoken);
+    EXPECT_EQ(!Drawn().empty(), c.drawn);
+    EXPECT_EQ(game->x, c.keypadX);
+}
+
+using platform::EVENT_KEYDOWN;
+using platform::EVENT_KEYREPEAT;
+using platform::EVENT_KEYUP;
+using platform::EVENT_MOUSEDOWN;
+using platform::EVENT_MOUSEMOVE;
+using platform::EVENT_MOUSEUP;
+using platform::EVENT_WINDOWCLOSE;
+
+// (255, 250) is the middle of key 3 in the default layout.
+INSTANTIATE_TEST_SUITE_P(
+    Arrivals, FrameLoop,
+    testing::Values(
+        FrameCase{"nothing", {}, true, {}, true, 5},
+        FrameCase{"a_close_request", {{EVENT_WINDOWCLOSE, 0, 0, 0}}, false, {}, false, 5},
+        FrameCase{
+            "escape_held", {{EVENT_KEYDOWN, platform::KEY_ESCAPE, 0, 0}}, false, {}, false, 5},
+        FrameCase{"escape_pressed_and_let_go",
+                  {{EVENT_KEYDOWN, platform::KEY_ESCAPE, 0, 0},
+                   {EVENT_KEYUP, platform::KEY_ESCAPE, 0, 0}},
+                  true,
+                  {},
+                  true,
+                  5},
+        // Taken in before the end test, as everything that arrived with it.
+        FrameCase{"a_key_typed_before_the_close_request",
+                  {{EVENT_KEYDOWN, platform::KEY_0 + 3, 0, 0}, {EVENT_WINDOWCLOSE, 0, 0, 0}},
+                  false,
+                  {3},
+                  false,
+                  5},
+        FrameCase{"a_click_and_release_within_one_frame",
+                  {{EVENT_MOUSEMOVE, 0, 255, 250},
+                   {EVENT_MOUSEDOWN, 1, 255, 250},
+                   {EVENT_MOUSEUP, 1, 255, 250}},
+                  true,
+                  {3},
+                  true,
+                  5},
+        FrameCase{
+            "a_key_repeat", {{EVENT_KEYREPEAT, platform::KEY_0 + 3, 0, 0}}, true, {}, true, 5},
+        // Held by the time the logic looks, so the keypad moves in this very frame.
+        FrameCase{"the_right_arrow_pressed",
+                  {{EVENT_KEYDOWN, platform::KEY_RIGHT, 0, 0}},
+                  true,
+                  {},
+                  true,
+                  6}),
+    [](const testing::TestParamInfo<FrameCase>& info) { return info.param.name; });
 
 } // namespace
 } // namespace cadexa

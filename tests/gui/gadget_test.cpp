@@ -1,3 +1,5 @@
+#include "gui/slider.h"
+#include "platform/input/testing/queued_event_pump.h"
 #include "probe_gadget.h"
 #include "support/gadget_input.h"
 
@@ -224,6 +226,24 @@ TEST_F(GadgetDispatch, GadgetsChangedByACallbackCountFromTheNextEvent) {
     MoveTo(11, 11);
     EXPECT_THAT(TakeLines(),
                 ElementsAre("maker.OnMouseMove in=1 down=0", "spawn.OnMouseMove in=1 down=0"));
+}
+
+// A dragged slider reads the pointer while the gadgets update. An event waiting in the pump
+// then must not reach the gadgets in the middle of that walk, only at the next pump.
+TEST_F(GadgetDispatch, AnEventWaitingWhileTheGadgetsUpdateReachesThemOnlyAtThePump) {
+    auto slider = cxGadget::New<cxSlider>()->CreateSlider(0, 0, 20, 100, cxSlider::VERTICAL);
+    Probe("probe", 100, 100);
+    Press(10, 50);
+    platform::QueuedEventPump pump;
+    platform::SetEventPump(&pump);
+    pump.Queue(platform::Event::Create(platform::EVENT_KEYDOWN, nullptr, 55));
+    cxGadget::UpdateAll();
+    EXPECT_THAT(TakeLines(), ElementsAre("probe.Update in=0 down=0"));
+    EXPECT_FLOAT_EQ(slider->GetSliderPercentage(), 0.5f);
+
+    platform::PumpEvents();
+    platform::SetEventPump(nullptr);
+    EXPECT_THAT(TakeLines(), ElementsAre("probe.OnKeyDown 55 in=0 down=0"));
 }
 
 struct EdgeCase {

@@ -113,7 +113,7 @@ TEST_F(Presenting, AfterTheWindowIsExposedEvenAnUnchangedFrameIsDrawn) {
     exposed.type = SDL_WINDOWEVENT;
     exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
     SDL_PushEvent(&exposed);
-    AppTerminate(); // polls, as the frame loop does before each frame
+    PumpEvents(); // as the frame loop does before each frame
     GlCalls calls;
     DrawFrame(255, 0, 0);
     Flip();

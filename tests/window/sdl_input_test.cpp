@@ -70,7 +70,7 @@ class SdlInput : public window_testing::WindowTest {
   protected:
     void SetUp() override {
         WindowTest::SetUp();
-        AppTerminate(); // lets the window system's own start-up events through first
+        PumpEvents(); // lets the window system's own start-up events through first
         SeenEvents().clear();
         AddHook(EMIT_EVENT_HOOK, Record);
     }
@@ -85,10 +85,13 @@ TEST_F(SdlInput, KeysReachTheHookAsVirtualKeyCodesWithThePointerPosition) {
     PushKey(SDL_KEYDOWN, SDL_SCANCODE_7, SDLK_7);
     PushKey(SDL_KEYDOWN, SDL_SCANCODE_7, SDLK_7, true);
     PushKey(SDL_KEYDOWN, SDL_SCANCODE_KP_PERIOD, SDLK_DELETE);
+    EXPECT_FALSE(KeyDown(55)) << "a poll reads only what the last pump took in";
+    PumpEvents();
     EXPECT_TRUE(KeyDown(55));
     EXPECT_TRUE(KeyDown(KEY_NUMDECIMAL));
     PushMove(1011, 1021);
     PushKey(SDL_KEYUP, SDL_SCANCODE_7, SDLK_7);
+    PumpEvents();
     EXPECT_FALSE(KeyDown(55));
     EXPECT_EQ(SeenEvents(), (std::vector<Seen>{{EVENT_MOUSEMOVE, 0, 1010, 1020},
                                                {EVENT_KEYDOWN, 55, 1010, 1020},
@@ -103,6 +106,7 @@ TEST_F(SdlInput, MouseButtonsReachTheHookNumberedLeftRightMiddle) {
     PushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 1031, 1041);
     PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 1032, 1042);
     PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_MIDDLE, 1033, 1043);
+    PumpEvents();
     EXPECT_EQ(MouseX(), 1033);
     EXPECT_EQ(MouseY(), 1043);
     EXPECT_EQ(SeenEvents(), (std::vector<Seen>{{EVENT_MOUSEDOWN, 1, 1030, 1040},
@@ -122,6 +126,7 @@ TEST_F(SdlInput, QuitAndWindowCloseAreEachReportedOnce) {
     for (const Case& c : cases) {
         SeenEvents().clear();
         PushType(c.type, c.windowEvent);
+        PumpEvents();
         EXPECT_TRUE(AppTerminate()) << c.name;
         EXPECT_FALSE(AppTerminate()) << c.name;
         ASSERT_EQ(SeenEvents().size(), 1u) << c.name;

@@ -19,14 +19,6 @@ InputState& State() {
     return state;
 }
 
-void Pump() {
-    InputState& s = State();
-    if (!s.pump || s.pumping) return;
-    s.pumping = true;
-    s.pump->Pump();
-    s.pumping = false;
-}
-
 bool KnownKey(int32_t code) {
     return code >= 0 && code < 256;
 }
@@ -39,6 +31,14 @@ void SetEventPump(EventPump* pump) {
 
 EventPump* GetEventPump() {
     return State().pump;
+}
+
+void PumpEvents() {
+    InputState& s = State();
+    if (!s.pump || s.pumping) return;
+    s.pumping = true;
+    s.pump->Pump();
+    s.pumping = false;
 }
 
 void PostEvent(const std::shared_ptr<Event>& event) {
@@ -68,22 +68,18 @@ void PostEvent(const std::shared_ptr<Event>& event) {
 }
 
 bool KeyDown(int32_t code) {
-    Pump();
     return KnownKey(code) && State().held[code];
 }
 
 int32_t MouseX() {
-    Pump();
     return State().mouseX;
 }
 
 int32_t MouseY() {
-    Pump();
     return State().mouseY;
 }
 
 bool AppTerminate() {
-    Pump();
     bool requested = State().closeRequested;
     State().closeRequested = false;
     return requested;

@@ -1,8 +1,11 @@
 #pragma once
-// Polled input. Every poll first pumps the pending window-system events: the installed
-// EventPump turns each into an Event and hands it to PostEvent, which keeps the held keys, the
-// pointer position and the close request up to date and then emits the event through the hook
-// chain. Tests post events themselves and need no pump. The pump is never re-entered.
+// Polled input. PumpEvents, called once per frame by the frame loop, takes in what the window
+// system has pending: the installed EventPump turns each into an Event and hands it to
+// PostEvent, which keeps the held keys, the pointer position and the close request up to date
+// and then emits the event through the hook chain, where the gadgets receive it. The polls read
+// the state that pump left and never pump themselves, so events reach the gadgets at that one
+// point of the frame and never in the middle of an update. Tests post events themselves, or
+// queue them in a stand-in pump (input/testing).
 #include "platform/input/event.h"
 
 #include <cstdint>
@@ -34,13 +37,19 @@ class EventPump {
     virtual void Pump() = 0;
 };
 
-// Installs the pump that polls call first; nullptr polls without pumping. Caller keeps ownership.
+// Installs the pump that PumpEvents runs; nullptr leaves nothing to pump. Caller keeps
+// ownership.
 void SetEventPump(EventPump* pump);
 EventPump* GetEventPump();
+
+// Runs the installed pump. A PumpEvents from inside the pump (a hook or a gadget callback that
+// asks again) does nothing: the pump is never re-entered.
+void PumpEvents();
 
 // Updates the polled state from the event, then emits it through the hook chain.
 void PostEvent(const std::shared_ptr<Event>& event);
 
+// As the last pump left them.
 bool KeyDown(int32_t code);
 int32_t MouseX();
 int32_t MouseY();

@@ -45,31 +45,37 @@ TEST_F(Input, returnsEachCloseRequestOnce) {
     EXPECT_TRUE(AppTerminate());
 }
 
-// A pump that posts a key-down whose hook polls again, as a gadget callback may.
-class ReentrantPump : public EventPump {
+// A pump that posts a key-down the first time, and counts how often it is run.
+class CountingPump : public EventPump {
   public:
     void Pump() override {
-        ++pumps;
-        if (pumps == 1) PostEvent(Event::Create(EVENT_KEYDOWN, nullptr, KEY_ESCAPE));
+        if (++pumps == 1) PostEvent(Event::Create(EVENT_KEYDOWN, nullptr, KEY_ESCAPE));
     }
     int pumps = 0;
 };
 
-ObjectPtr PollInsideTheHook(int32_t, ObjectPtr data, ObjectPtr) {
-    KeyDown(KEY_ESCAPE);
+// Asks for a pump from inside the pump, as a gadget callback might.
+ObjectPtr PumpInsideTheHook(int32_t, ObjectPtr data, ObjectPtr) {
+    PumpEvents();
     return data;
 }
 
-TEST_F(Input, everyPollPumpsFirstButThePumpIsNeverReentered) {
-    ReentrantPump pump;
+TEST_F(Input, onlyPumpEventsRunsThePumpAndNeverFromInsideIt) {
+    CountingPump pump;
     SetEventPump(&pump);
-    AddHook(EMIT_EVENT_HOOK, PollInsideTheHook);
-    EXPECT_TRUE(KeyDown(KEY_ESCAPE)); // the pump's event is seen by the poll that pumped it
-    RemoveHook(EMIT_EVENT_HOOK, PollInsideTheHook);
-    EXPECT_EQ(pump.pumps, 1);
+    EXPECT_FALSE(KeyDown(KEY_ESCAPE));
     MouseX();
+    MouseY();
     AppTerminate();
-    EXPECT_EQ(pump.pumps, 3);
+    EXPECT_EQ(pump.pumps, 0) << "a poll only reads";
+
+    AddHook(EMIT_EVENT_HOOK, PumpInsideTheHook);
+    PumpEvents();
+    RemoveHook(EMIT_EVENT_HOOK, PumpInsideTheHook);
+    EXPECT_EQ(pump.pumps, 1) << "the pump asked for inside the pump was not run";
+    EXPECT_TRUE(KeyDown(KEY_ESCAPE)); // what the pump posted is read afterwards
+    PumpEvents();
+    EXPECT_EQ(pump.pumps, 2);
 }
 
 } // namespace
