@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <span>
 #include <vector>
 
 namespace gui {
@@ -9,44 +10,63 @@ namespace {
 
 using GadgetList = std::vector<std::shared_ptr<cxGadget>>;
 
-// Never destroyed: gadgets live until the process ends, and a gadget's destructor must never
-// run during static destruction, after the services it might touch are gone. A null entry is
-// the place of a gadget still under construction.
-GadgetList& Gadgets() {
-    static GadgetList* gadgets = new GadgetList();
-    return *gadgets;
-}
+// The living gadgets in creation order, and the storage of the walks over them. It owns no
+// gadget: each leaves it when it is destroyed. It goes with the other statics at exit, so that
+// gadgets leaked in a cycle are not kept reachable and the leak checker sees them; a gadget that
+// a static owns may be destroyed after it, and then has nothing to leave.
+class Registry {
+  public:
+    // nullptr once the program's statics are being destroyed.
+    static Registry* Get() {
+        static Registry registry;
+        return gone_ ? nullptr : &registry;
+    }
+    Registry(const Registry&) = delete;
+    Registry& operator=(const Registry&) = delete;
+    ~Registry() { gone_ = true; }
 
-// The registry as it is when a walk begins, so that what the walk's calls add or remove does
-// not disturb it. The copies live in storage kept from walk to walk (one per level of walks
-// inside walks), so a frame's walks allocate nothing once the registry has stopped growing.
+    std::vector<cxGadget*> gadgets;
+    // One list per level of walks inside walks; a deque, so that a deeper walk adding its list
+    // leaves the outer walks' lists in place. Kept from walk to walk, so a frame's walks
+    // allocate nothing once the registry has stopped growing.
+    std::deque<GadgetList> walks;
+    size_t depth = 0;
+
+  private:
+    Registry() = default;
+    static inline bool gone_ = false;
+};
+
+// The registry as it is when a walk begins, each gadget held for the walk, so that what the
+// walk's calls add, remove or let go does not disturb it. A gadget still under construction is
+// left out.
 class Snapshot {
   public:
-    Snapshot() : level_(Depth()++) {
-        if (Storage().size() <= level_) Storage().emplace_back();
-        Storage()[level_].assign(Gadgets().begin(), Gadgets().end());
+    Snapshot() : registry_(Registry::Get()) {
+        if (!registry_) return;
+        const size_t level = registry_->depth++;
+        if (registry_->walks.size() <= level) registry_->walks.emplace_back();
+        list_ = &registry_->walks[level];
+        for (cxGadget* gadget : registry_->gadgets)
+            if (auto held = gadget->weak_from_this().lock()) list_->push_back(std::move(held));
     }
     ~Snapshot() {
-        Storage()[level_].clear();
-        --Depth();
+        if (!registry_) return;
+        // Gadgets let go during the walk are destroyed here, once it is over.
+        list_->clear();
+        --registry_->depth;
     }
     Snapshot(const Snapshot&) = delete;
     Snapshot& operator=(const Snapshot&) = delete;
 
-    const GadgetList& List() const { return Storage()[level_]; }
+    std::span<const std::shared_ptr<cxGadget>> List() const {
+        if (!list_) return {};
+        return *list_;
+    }
 
   private:
-    // A deque, so that a deeper walk adding its storage leaves the outer walks' lists in place.
-    static std::deque<GadgetList>& Storage() {
-        static std::deque<GadgetList>* storage = new std::deque<GadgetList>();
-        return *storage;
-    }
-    static size_t& Depth() {
-        static size_t depth = 0;
-        return depth;
-    }
-
-    size_t level_;
+    Registry* registry_;
+    GadgetList* list_ = nullptr;
 };
 
 } // namespace
@@ -96,27 +116,16 @@ int32_t cxCallbackHandler::SetCallback(cxEventCallback callback, platform::Objec
 }
 
 int32_t cxCallbackHandler::CallCallback(cxEventPtr event) {
-    if (_EventCallback) _EventCallback(std::move(event), _EventContext);
+    if (_EventCallback) _EventCallback(std::move(event), _EventContext.lock());
     return 0;
 }
 
-void cxGadget::ReserveSlot() {
-    Gadgets().push_back(nullptr);
+cxGadget::cxGadget(Passkey) {
+    if (Registry* registry = Registry::Get()) registry->gadgets.push_back(this);
 }
 
-void cxGadget::FillSlot(std::shared_ptr<cxGadget> gadget) {
-    // Gadgets made inside this gadget's constructor have filled their own places already, so
-    // the last empty place is this one's (unless the registry was cleared meanwhile).
-    GadgetList& gadgets = Gadgets();
-    auto place = std::find(gadgets.rbegin(), gadgets.rend(), nullptr);
-    if (place != gadgets.rend())
-        *place = std::move(gadget);
-    else
-        gadgets.push_back(std::move(gadget));
-}
-
-void cxGadget::ClearAll() {
-    Gadgets().clear();
+cxGadget::~cxGadget() {
+    Remove();
 }
 
 int32_t cxGadget::EnableGadgetInput() {
@@ -130,24 +139,24 @@ int32_t cxGadget::DisableGadgetInput() {
 }
 
 int32_t cxGadget::Remove() {
-    GadgetList& gadgets = Gadgets();
-    auto it = std::find_if(gadgets.begin(), gadgets.end(),
-                           [this](const std::shared_ptr<cxGadget>& g) { return g.get() == this; });
-    if (it != gadgets.end()) gadgets.erase(it);
+    Registry* registry = Registry::Get();
+    if (!registry) return 0;
+    auto it = std::find(registry->gadgets.begin(), registry->gadgets.end(), this);
+    if (it != registry->gadgets.end()) registry->gadgets.erase(it);
     return 0;
 }
 
 int32_t cxGadget::RenderAll() {
     const Snapshot snapshot;
     for (const std::shared_ptr<cxGadget>& gadget : snapshot.List())
-        if (gadget) gadget->Render();
+        gadget->Render();
     return 0;
 }
 
 int32_t cxGadget::UpdateAll() {
     const Snapshot snapshot;
     for (const std::shared_ptr<cxGadget>& gadget : snapshot.List())
-        if (gadget) gadget->Update();
+        gadget->Update();
     return 0;
 }
 
@@ -155,7 +164,7 @@ platform::ObjectPtr cxGadget::GadgetHook(int32_t, platform::ObjectPtr data, plat
     if (auto* event = dynamic_cast<platform::Event*>(data.get())) {
         const Snapshot snapshot;
         for (const std::shared_ptr<cxGadget>& gadget : snapshot.List())
-            if (gadget) gadget->Dispatch(*event);
+            gadget->Dispatch(*event);
     }
     return data;
 }

@@ -3,8 +3,11 @@
 // one-callback-plus-context base (cxCallbackHandler) and the gadget base with its global registry
 // (cxGadget). StartGadgetInput attaches GadgetHook to the platform's event-emit hook; from then
 // on every emitted input event is dispatched to every registered gadget in creation order.
-// Gadgets are made only through cxGadget::New, which registers them; there is no widget tree,
-// no focus, no capture and no z-order, and the hook never consumes an event.
+// Every gadget has one owner (the screen or gadget that made it holds it); the registry only
+// lists the living gadgets in creation order, and a callback's context, usually the owner, is
+// held weakly, so that dropping an owner frees what it made. Gadgets are made only through
+// cxGadget::New, which makes them shared; there is no widget tree, no focus, no capture and no
+// z-order, and the hook never consumes an event.
 #include "platform/input/event.h"
 #include "platform/object.h"
 
@@ -52,14 +55,16 @@ using cxEventCallback = int32_t (*)(cxEventPtr event, platform::ObjectPtr contex
 
 class cxCallbackHandler : public platform::Object {
   public:
-    // Replaces the earlier pair; a null callback switches delivery off.
+    // Replaces the earlier pair; a null callback switches delivery off. The context is not kept
+    // alive by the handler: it is the handler's owner, or outlives it.
     int32_t SetCallback(cxEventCallback callback, platform::ObjectPtr context);
-    // Calls callback(event, context) once when a callback is stored; returns 0 either way.
+    // Calls callback(event, context) once when a callback is stored; returns 0 either way. A
+    // context that is gone by then is handed over as null.
     int32_t CallCallback(cxEventPtr event);
 
   protected:
     cxEventCallback _EventCallback = nullptr;
-    platform::ObjectPtr _EventContext;
+    std::weak_ptr<platform::Object> _EventContext;
 };
 
 class cxGadget : public cxCallbackHandler, public std::enable_shared_from_this<cxGadget> {
@@ -72,17 +77,18 @@ class cxGadget : public cxCallbackHandler, public std::enable_shared_from_this<c
     };
 
   public:
-    explicit cxGadget(Passkey) {}
-    ~cxGadget() override = default;
+    // Takes its place at the end of the registry before any subclass field is set, so gadgets
+    // a constructor makes in turn come after it.
+    explicit cxGadget(Passkey);
+    // Leaves the registry.
+    ~cxGadget() override;
+    cxGadget(const cxGadget&) = delete;
+    cxGadget& operator=(const cxGadget&) = delete;
 
-    // The one way to make a gadget. Its place at the end of the registry is taken before T's
-    // constructor runs, so gadgets a constructor makes in turn come after it: the registry is
-    // in order of construction start, as if the base constructor had registered it.
+    // The one way to make a gadget; the caller owns it. It lives, and stays registered, as long
+    // as its owner holds it.
     template <class T, class... Args> static std::shared_ptr<T> New(Args&&... args) {
-        ReserveSlot();
-        auto gadget = std::make_shared<T>(Passkey{}, std::forward<Args>(args)...);
-        FillSlot(gadget);
-        return gadget;
+        return std::make_shared<T>(Passkey{}, std::forward<Args>(args)...);
     }
 
     static int32_t EnableGadgetInput();
@@ -92,8 +98,9 @@ class cxGadget : public cxCallbackHandler, public std::enable_shared_from_this<c
     static int32_t RenderAll();
     static int32_t UpdateAll();
     // Dispatches a platform event to every registered gadget and returns data unchanged. It
-    // walks a snapshot of the registry taken when the event arrives: gadgets a callback creates
-    // see the next event, and gadgets it removes still receive the rest of this one.
+    // walks a snapshot of the registry taken when the event arrives, holding each gadget for
+    // the walk: gadgets a callback creates see the next event, and gadgets it removes or lets go
+    // still receive the rest of this one.
     static platform::ObjectPtr GadgetHook(int32_t hookId, platform::ObjectPtr data,
                                           platform::ObjectPtr context);
     // Hands the callback a cxEvent with this gadget as origin and source and the platform
@@ -111,17 +118,11 @@ class cxGadget : public cxCallbackHandler, public std::enable_shared_from_this<c
     virtual int32_t OnMouseMove(const platform::Event& event);
     virtual int32_t OnKeyDown(const platform::Event& event);
 
-    // Empties the registry; for test fixtures, so one test's gadgets never see the next test's
-    // events. The program itself never removes a gadget.
-    static void ClearAll();
-
   protected:
     int32_t _MouseIn = 0;
     int32_t _MouseDown = 0;
 
   private:
-    static void ReserveSlot();
-    static void FillSlot(std::shared_ptr<cxGadget> gadget);
     void Dispatch(const platform::Event& event);
 };
 

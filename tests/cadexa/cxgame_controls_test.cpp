@@ -229,5 +229,24 @@ TEST_F(GameScreen, aClickOnAKeyIsSpokenAndJudgedLikeATypedOne) {
     EXPECT_EQ(game->_lastindex, 2);
 }
 
+// The screen owns its keypad and sliders, the keypad its keys; each holds its owner only as a
+// callback context, weakly. So nothing is left once the screen is let go of, not even in the
+// registry, and nothing needs to be detached by hand.
+TEST_F(GameScreen, lettingGoOfTheScreenFreesItAndEveryGadgetItMade) {
+    Start(cxGame::piString, 3);
+    Type("3");
+    Frame();
+    std::vector<std::weak_ptr<platform::Object>> made = {game, game->numpad, game->_volumeslider,
+                                                         game->_speedslider};
+    for (const auto& key : game->numpad->buttons)
+        made.push_back(key);
+    game.reset();
+    for (const auto& gadget : made)
+        EXPECT_TRUE(gadget.expired());
+    Drawn().clear();
+    gui::cxGadget::RenderAll();
+    EXPECT_TRUE(Drawn().empty()) << "a gadget is still registered";
+}
+
 } // namespace
 } // namespace cadexa

@@ -38,15 +38,6 @@ class GameScreen : public testing::Test {
     }
 
     ~GameScreen() override {
-        // The screen and its gadgets hold each other as callback contexts for the whole run.
-        if (game) {
-            game->numpad->SetCallback(nullptr, nullptr);
-            for (const auto& key : game->numpad->buttons)
-                key->SetCallback(nullptr, nullptr);
-            game->_volumeslider->SetCallback(nullptr, nullptr);
-            game->_speedslider->SetCallback(nullptr, nullptr);
-        }
-        gui::cxGadget::ClearAll();
         platform::SetAudioOutput(nullptr);
         std::filesystem::current_path(startFolder);
     }

@@ -18,15 +18,6 @@ class Numpad : public testing_support::GadgetScreen {
         return pad;
     }
 
-    // The keys hold the keypad as their context for the whole run; a test must let go.
-    void TearDown() override {
-        if (pad) {
-            for (const auto& key : pad->buttons)
-                if (key) key->SetCallback(nullptr, nullptr);
-        }
-        GadgetScreen::TearDown();
-    }
-
     // Which keys are flashing, by index.
     std::vector<int32_t> Flashing() const {
         std::vector<int32_t> keys;

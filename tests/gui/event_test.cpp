@@ -127,6 +127,30 @@ TEST(cxCallbackHandler, ASecondPairReplacesTheFirstAndReleasesItsContext) {
     EXPECT_EQ(second->calls, 1);
 }
 
+ObjectPtr handedOver;
+int32_t KeepContext(cxEventPtr, ObjectPtr context) {
+    handedOver = std::move(context);
+    return 0;
+}
+
+// The context is usually the handler's owner, which holds the handler: held strongly, the two
+// would keep each other alive for ever.
+TEST(cxCallbackHandler, DoesNotKeepItsContextAliveAndHandsOverNullOnceItIsGone) {
+    auto handler = std::make_shared<cxCallbackHandler>();
+    auto context = std::make_shared<Object>();
+    const std::weak_ptr<Object> alive = context;
+    handler->SetCallback(KeepContext, context);
+    handler->CallCallback(cxEvent::Create(1, nullptr, 0.0f, nullptr, 0, 0));
+    EXPECT_EQ(handedOver, context);
+
+    handedOver.reset();
+    context.reset();
+    EXPECT_TRUE(alive.expired());
+    handedOver = NewObject(); // so that the call has to overwrite it
+    handler->CallCallback(cxEvent::Create(1, nullptr, 0.0f, nullptr, 0, 0));
+    EXPECT_EQ(handedOver, nullptr);
+}
+
 TEST(cxCallbackHandler, ANullCallbackSwitchesDeliveryOff) {
     auto handler = std::make_shared<cxCallbackHandler>();
     auto received = std::make_shared<Received>();

@@ -15,18 +15,24 @@ using testing_support::Journal;
 using testing_support::PlainProbeGadget;
 using testing_support::ProbeGadget;
 
+// The test is the owner of the gadgets it makes, as a screen is of its own.
 class GadgetDispatch : public testing_support::GadgetScreen {
   protected:
     std::shared_ptr<ProbeGadget> Probe(const std::string& name, int32_t x = 0, int32_t y = 0,
                                        int32_t w = 50, int32_t h = 50) {
-        auto probe = cxGadget::New<ProbeGadget>(name, &journal);
+        auto probe = Own(cxGadget::New<ProbeGadget>(name, &journal));
         probe->SetPosition(x, y);
         probe->SetSize(w, h);
         return probe;
     }
+    template <class T> std::shared_ptr<T> Own(std::shared_ptr<T> gadget) {
+        owned.push_back(gadget);
+        return gadget;
+    }
     std::vector<std::string> TakeLines() { return std::exchange(journal.lines, {}); }
 
     Journal journal;
+    std::vector<std::shared_ptr<cxGadget>> owned;
 };
 
 TEST_F(GadgetDispatch, RenderAllAndUpdateAllFollowCreationOrder) {
@@ -40,17 +46,18 @@ TEST_F(GadgetDispatch, RenderAllAndUpdateAllFollowCreationOrder) {
                                          "b.Update in=0 down=0", "c.Update in=0 down=0"));
 }
 
-// Makes a child gadget in its own constructor, as a composite gadget makes its parts.
+// Makes a child gadget in its own constructor, and owns it, as a composite gadget its parts.
 class NestProbe : public ProbeGadget {
   public:
-    NestProbe(Passkey key, Journal* journal) : ProbeGadget(key, "nest", journal) {
-        cxGadget::New<ProbeGadget>("child", journal);
-    }
+    NestProbe(Passkey key, Journal* journal)
+        : ProbeGadget(key, "nest", journal), child(cxGadget::New<ProbeGadget>("child", journal)) {}
+
+    const std::shared_ptr<ProbeGadget> child;
 };
 
 TEST_F(GadgetDispatch, AGadgetMadeInsideAConstructorComesAfterItsMaker) {
     Probe("first");
-    cxGadget::New<NestProbe>(&journal);
+    Own(cxGadget::New<NestProbe>(&journal));
     Probe("last");
     cxGadget::RenderAll();
     EXPECT_THAT(TakeLines(), ElementsAre("first.Render in=0 down=0", "nest.Render in=0 down=0",
@@ -123,7 +130,7 @@ TEST_F(GadgetDispatch, OverlappingGadgetsAreAllPressedInCreationOrder) {
 
 TEST_F(GadgetDispatch, KeyDownReachesEveryGadgetAndOtherKeyEventsReachNone) {
     Probe("a", 0, 0);
-    cxGadget::New<PlainProbeGadget>("plain", &journal);
+    Own(cxGadget::New<PlainProbeGadget>("plain", &journal));
     MoveTo(300, 300);
     Press(0, 0);
     EXPECT_THAT(TakeLines(), ElementsAre("a:down in=0 down=0", "a.OnMouseDown in=0 down=1"));
@@ -193,7 +200,7 @@ TEST_F(GadgetDispatch, TheHookHandsOnTheSameEventItReceived) {
 }
 
 TEST_F(GadgetDispatch, EachEnabledHookEntryDispatchesOnceMore) {
-    cxGadget::New<PlainProbeGadget>("plain", &journal);
+    Own(cxGadget::New<PlainProbeGadget>("plain", &journal));
     StartGadgetInput(); // already started: attaches nothing more
     Type(1);
     cxGadget::EnableGadgetInput();
@@ -206,10 +213,12 @@ TEST_F(GadgetDispatch, EachEnabledHookEntryDispatchesOnceMore) {
 
 // On every enter, makes a new gadget over the same place and removes the gadget named victim.
 std::shared_ptr<ProbeGadget> victim;
+std::shared_ptr<ProbeGadget> spawn;
 int32_t SpawnAndRemove(cxEventPtr event, platform::ObjectPtr) {
     auto* maker = dynamic_cast<ProbeGadget*>(event->source.get());
     if (event->id != EVENT_MOUSEENTER || !maker) return 0;
-    cxGadget::New<ProbeGadget>("spawn", maker->journal)->SetCallback(nullptr, nullptr);
+    spawn = cxGadget::New<ProbeGadget>("spawn", maker->journal);
+    spawn->SetCallback(nullptr, nullptr);
     if (victim) victim->Remove();
     return 0;
 }
@@ -226,6 +235,29 @@ TEST_F(GadgetDispatch, GadgetsChangedByACallbackCountFromTheNextEvent) {
     MoveTo(11, 11);
     EXPECT_THAT(TakeLines(),
                 ElementsAre("maker.OnMouseMove in=1 down=0", "spawn.OnMouseMove in=1 down=0"));
+    spawn.reset();
+}
+
+// The only owner of the gadget named victim lets it go on the first enter.
+int32_t LetVictimGo(cxEventPtr event, platform::ObjectPtr) {
+    if (event->id == EVENT_MOUSEENTER) victim.reset();
+    return 0;
+}
+
+TEST_F(GadgetDispatch, AGadgetLetGoDuringAWalkGetsTheRestOfItAndThenIsGone) {
+    Probe("owner")->SetCallback(LetVictimGo, nullptr);
+    victim = cxGadget::New<ProbeGadget>("victim", &journal);
+    const std::weak_ptr<ProbeGadget> watched = victim;
+    MoveTo(10, 10);
+    EXPECT_THAT(TakeLines(),
+                ElementsAre("owner.OnMouseMove in=1 down=0", "victim:enter in=1 down=0",
+                            "victim.OnMouseMove in=1 down=0"));
+    journal.events.clear(); // the events kept hold their gadgets
+    EXPECT_TRUE(watched.expired());
+    MoveTo(11, 11);
+    cxGadget::RenderAll();
+    EXPECT_THAT(TakeLines(),
+                ElementsAre("owner.OnMouseMove in=1 down=0", "owner.Render in=1 down=0"));
 }
 
 // A dragged slider reads the pointer while the gadgets update. An event waiting in the pump

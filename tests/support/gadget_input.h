@@ -1,8 +1,8 @@
 #pragma once
 // For tests of gadgets: a screen whose input runs through the real hook chain (the toolkit's
 // start-up attaches the gadget hook; events are posted as the platform would post them), and a
-// log that a gadget's owner callback fills. The registry is emptied after each test so that one
-// test's gadgets never see the next test's events.
+// log that a gadget's owner callback fills. A test owns the gadgets it makes, so they are gone,
+// and out of the registry, when it ends.
 #include "gui/gui.h"
 #include "support/fixed_width_font.h"
 #include "support/offscreen.h"
@@ -43,11 +43,6 @@ class GadgetScreen : public testing::Test {
     void SetUp() override {
         gui::StartGadgetInput();
         platform::SetImageFont(font);
-    }
-    // The logged events hold their gadgets, which hold the log: let go of them first.
-    void TearDown() override {
-        log->events.clear();
-        gui::cxGadget::ClearAll();
     }
 
     // Makes the gadget report to `log`.

@@ -36,16 +36,7 @@ class FirstFrame : public testing::Test {
         platform::ResetInput();
     }
     void TearDown() override {
-        // The screen and its gadgets hold each other as callback contexts for the whole run.
-        if (game) {
-            for (const auto& key : game->numpad->buttons)
-                key->SetCallback(nullptr, nullptr);
-            game->numpad->SetCallback(nullptr, nullptr);
-            game->_volumeslider->SetCallback(nullptr, nullptr);
-            game->_speedslider->SetCallback(nullptr, nullptr);
-        }
         game.reset();
-        gui::cxGadget::ClearAll();
         platform::CloseGraphics();
         platform::SetClock(nullptr);
     }

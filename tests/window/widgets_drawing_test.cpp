@@ -17,7 +17,6 @@ class WidgetsOnScreen : public window_testing::WindowTest {
   protected:
     void SetUp() override {
         window_testing::WindowTest::SetUp();
-        gui::cxGadget::ClearAll();
         platform::SetClock(&clock);
         platform::SetClsColor(255, 255, 255);
         platform::Cls();
@@ -31,9 +30,6 @@ class WidgetsOnScreen : public window_testing::WindowTest {
     }
 
     void TearDown() override {
-        for (const auto& key : pad->buttons)
-            key->SetCallback(nullptr, nullptr);
-        gui::cxGadget::ClearAll();
         platform::SetClock(nullptr);
         window_testing::WindowTest::TearDown();
     }
