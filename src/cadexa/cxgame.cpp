@@ -19,7 +19,7 @@ const platform::Text cxGame::piString =
     u"17488152092096282925409171536436789259036001133053054882046652138414695194151160"
     u"9";
 
-const platform::Text cxGame::plankString = u"6.62606824";
+const platform::Text cxGame::planckString = u"6.62606824";
 
 namespace {
 
@@ -58,7 +58,7 @@ platform::Text cxGame::ChooseSequence(SequenceChoice choice, const platform::Tex
     case SequenceChoice::Pi:
         return piString;
     case SequenceChoice::Planck:
-        return plankString;
+        return planckString;
     case SequenceChoice::Own:
         break;
     }

@@ -27,7 +27,7 @@ class cxGame : public TMemoryGame, public std::enable_shared_from_this<cxGame> {
   public:
     // "3." and the first 399 decimals of pi.
     static const platform::Text piString;
-    static const platform::Text plankString;
+    static const platform::Text planckString;
 
     // The sequence the String setting names: one of the two constants, or the setting's own text.
     static platform::Text ChooseSequence(SequenceChoice choice, const platform::Text& own);

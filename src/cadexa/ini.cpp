@@ -264,18 +264,18 @@ TIniSection TIniSection::Create(const Text& name) {
 }
 
 SectionPtr TSectionList::GetSection(const Text& name) {
-    const auto found = FindFirst(_Sections, name);
-    return found == _Sections.end() ? nullptr : &*found;
+    const auto found = FindFirst(_sections, name);
+    return found == _sections.end() ? nullptr : &*found;
 }
 
 SectionPtr TSectionList::AddSection(const Text& name) {
-    return &_Sections.emplace_back(TIniSection::Create(name));
+    return &_sections.emplace_back(TIniSection::Create(name));
 }
 
 int32_t TSectionList::RemoveSection(const Text& name) {
-    const auto found = FindFirst(_Sections, name);
-    if (found == _Sections.end()) return 0;
-    _Sections.erase(found);
+    const auto found = FindFirst(_sections, name);
+    if (found == _sections.end()) return 0;
+    _sections.erase(found);
     return 1;
 }
 
@@ -304,7 +304,7 @@ std::string TTarnIni::LoadBytes(std::span<const uint8_t> bytes) {
     std::string_view file(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     // Editors put the mark before the first line; it is not part of it.
     if (file.starts_with(BYTE_ORDER_MARK)) file.remove_prefix(BYTE_ORDER_MARK.size());
-    std::deque<TIniSection>& sections = Sections->_Sections;
+    std::deque<TIniSection>& sections = Sections->_sections;
     const size_t fresh = sections.size();
     std::vector<uint64_t> names;
     for (size_t index = 0; index < sections.size(); ++index)
@@ -420,14 +420,14 @@ Text TTarnIni::GetSectionValue(const Text& section, const Text& key) const {
 
 Text TTarnIni::GetIniText() const {
     Text text;
-    for (const TIniSection& section : Sections->_Sections)
+    for (const TIniSection& section : Sections->_sections)
         text += section.GetSectionText();
     return text;
 }
 
 bool TTarnIni::WriteIniBytes(const platform::ByteSink& sink) const {
     PieceWriter writer(sink);
-    for (const TIniSection& section : Sections->_Sections)
+    for (const TIniSection& section : Sections->_sections)
         PutSectionText(section, [&](std::u16string_view piece) { writer.Put(piece); });
     return writer.Flush();
 }

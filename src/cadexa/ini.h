@@ -67,7 +67,7 @@ class TSectionList : public platform::Object {
   public:
     // In order of addition; names may repeat. Held by value, as a file may hold a million of
     // them; adding one moves none of the others.
-    std::deque<TIniSection> _Sections;
+    std::deque<TIniSection> _sections;
 
     // The first section of exactly that name, or nullptr.
     SectionPtr GetSection(const Text& name);

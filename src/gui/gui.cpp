@@ -110,13 +110,13 @@ cxEventPtr cxEvent::Duplicate() const {
 }
 
 int32_t cxCallbackHandler::SetCallback(cxEventCallback callback, platform::ObjectPtr context) {
-    _EventCallback = callback;
-    _EventContext = std::move(context);
+    _eventcallback = callback;
+    _eventcontext = std::move(context);
     return 0;
 }
 
 int32_t cxCallbackHandler::CallCallback(cxEventPtr event) {
-    if (_EventCallback) _EventCallback(std::move(event), _EventContext.lock());
+    if (_eventcallback) _eventcallback(std::move(event), _eventcontext.lock());
     return 0;
 }
 
@@ -173,12 +173,12 @@ void cxGadget::Dispatch(const platform::Event& event) {
     const bool inside = TestPosition(event.x, event.y) != 0;
     switch (event.id) {
     case platform::EVENT_MOUSEMOVE:
-        if (inside && !_MouseIn) {
-            _MouseIn = 1;
+        if (inside && !_mousein) {
+            _mousein = 1;
             TriggerTEvent(EVENT_MOUSEENTER, event);
         }
-        if (!inside && _MouseIn) {
-            _MouseIn = 0;
+        if (!inside && _mousein) {
+            _mousein = 0;
             TriggerTEvent(EVENT_MOUSELEAVE, event);
         }
         if (inside) OnMouseMove(event);
@@ -186,7 +186,7 @@ void cxGadget::Dispatch(const platform::Event& event) {
     case platform::EVENT_MOUSEDOWN:
         if (inside) {
             TriggerTEvent(EVENT_MOUSEDOWN, event);
-            _MouseDown = 1;
+            _mousedown = 1;
             OnMouseDown(event);
         }
         break;
@@ -195,7 +195,7 @@ void cxGadget::Dispatch(const platform::Event& event) {
             TriggerTEvent(EVENT_MOUSEUP, event);
             OnMouseUp(event);
         }
-        _MouseDown = 0;
+        _mousedown = 0;
         break;
     case platform::EVENT_KEYDOWN:
         OnKeyDown(event);
@@ -206,7 +206,7 @@ void cxGadget::Dispatch(const platform::Event& event) {
 }
 
 int32_t cxGadget::TriggerTEvent(int32_t id, const platform::Event& event) {
-    if (!_EventCallback) return 0;
+    if (!_eventcallback) return 0;
     return CallCallback(cxEvent::Create(id, shared_from_this(), static_cast<float>(event.data),
                                         event.extra, event.x, event.y));
 }

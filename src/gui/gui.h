@@ -63,8 +63,8 @@ class cxCallbackHandler : public platform::Object {
     int32_t CallCallback(cxEventPtr event);
 
   protected:
-    cxEventCallback _EventCallback = nullptr;
-    std::weak_ptr<platform::Object> _EventContext;
+    cxEventCallback _eventcallback = nullptr;
+    std::weak_ptr<platform::Object> _eventcontext;
 };
 
 class cxGadget : public cxCallbackHandler, public std::enable_shared_from_this<cxGadget> {
@@ -106,8 +106,8 @@ class cxGadget : public cxCallbackHandler, public std::enable_shared_from_this<c
     // Hands the callback a cxEvent with this gadget as origin and source and the platform
     // event's data, extra, x and y; builds nothing when no callback is stored.
     int32_t TriggerTEvent(int32_t id, const platform::Event& event);
-    int32_t GetMouseIn() const { return _MouseIn; }
-    int32_t GetMouseDown() const { return _MouseDown; }
+    int32_t GetMouseIn() const { return _mousein; }
+    int32_t GetMouseDown() const { return _mousedown; }
 
     // A plain gadget is never under the pointer, so it sees key-down events only.
     virtual int32_t TestPosition(int32_t x, int32_t y);
@@ -119,8 +119,8 @@ class cxGadget : public cxCallbackHandler, public std::enable_shared_from_this<c
     virtual int32_t OnKeyDown(const platform::Event& event);
 
   protected:
-    int32_t _MouseIn = 0;
-    int32_t _MouseDown = 0;
+    int32_t _mousein = 0;
+    int32_t _mousedown = 0;
 
   private:
     void Dispatch(const platform::Event& event);

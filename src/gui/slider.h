@@ -28,7 +28,8 @@ class cxSlider : public cxRectGadget {
     // Only VERTICAL makes it vertical; any other value means horizontal.
     virtual int32_t SetOrient(int32_t orient);
     virtual int32_t GetOrient() const;
-    // The knob position from the left, or from the bottom for a vertical slider.
+    // The knob position as a fraction 0..1 (not a percentage) from the left, or from the bottom
+    // for a vertical slider.
     virtual float GetSliderPercentage() const;
     // Clamped to 0..1 and not inverted: on a vertical slider it is measured from the top.
     virtual int32_t SetSliderPercentage(float value);

@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Sections in order, each with its keys and values: everything a document holds.
 std::vector<std::pair<Text, std::map<Text, Text>>> Contents(const TTarnIni& ini) {
     std::vector<std::pair<Text, std::map<Text, Text>>> contents;
-    for (const TIniSection& section : ini.Sections->_Sections)
+    for (const TIniSection& section : ini.Sections->_sections)
         contents.emplace_back(section.Name,
                               std::map<Text, Text>(section.Values.begin(), section.Values.end()));
     return contents;
@@ -224,7 +224,7 @@ TEST_F(IniDocument, RemovingTakesTheFirstSectionOfTheNameAndKeepsTheOrder) {
     EXPECT_EQ(sections->RemoveSection(u"A"), 1);
     EXPECT_EQ(sections->RemoveSection(u"C"), 0);
     std::vector<std::pair<Text, Text>> left;
-    for (const TIniSection& section : sections->_Sections)
+    for (const TIniSection& section : sections->_sections)
         left.emplace_back(section.Name, section.GetValue(u"n"));
     EXPECT_EQ(left, (std::vector<std::pair<Text, Text>>{{u"B", u"2"}, {u"A", u"3"}}));
 }

@@ -64,8 +64,8 @@ TEST(Sequences, piStringHoldsThreePointAndTheFirst399DecimalsOfPi) {
     EXPECT_EQ(platform::ToBytes(cxGame::piString), computed);
 }
 
-TEST(Sequences, plankStringIsTheTenCharactersOfThePlanckConstant) {
-    EXPECT_EQ(cxGame::plankString, u"6.62606824");
+TEST(Sequences, planckStringIsTheTenCharactersOfThePlanckConstant) {
+    EXPECT_EQ(cxGame::planckString, u"6.62606824");
 }
 
 struct ChoiceCase {
@@ -87,7 +87,7 @@ TEST_P(ChosenSequence, picksAConstantOrTheSettingsOwnText) {
 INSTANTIATE_TEST_SUITE_P(Choices, ChosenSequence,
                          testing::Values(ChoiceCase{SequenceChoice::Pi, u"PI", cxGame::piString},
                                          ChoiceCase{SequenceChoice::Planck, u"H",
-                                                    cxGame::plankString},
+                                                    cxGame::planckString},
                                          ChoiceCase{SequenceChoice::Own, u"141", u"141"},
                                          ChoiceCase{SequenceChoice::Own, u"Abc", u"Abc"}));
 

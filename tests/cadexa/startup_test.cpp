@@ -55,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 -5},
                     StartupCase{"planck_half_volume",
                                 {u"H", u"4", u"500", u"400", u"0", u"0", u"50", u"0"},
-                                cxGame::plankString,
+                                cxGame::planckString,
                                 4,
                                 0.5f,
                                 0.0f,

@@ -18,7 +18,7 @@ using cadexa::TTarnIni;
 std::vector<std::pair<cadexa::Text, std::map<cadexa::Text, cadexa::Text>>>
 Contents(const TTarnIni& ini) {
     std::vector<std::pair<cadexa::Text, std::map<cadexa::Text, cadexa::Text>>> contents;
-    for (const cadexa::TIniSection& section : ini.Sections->_Sections)
+    for (const cadexa::TIniSection& section : ini.Sections->_sections)
         contents.emplace_back(section.Name, std::map<cadexa::Text, cadexa::Text>(
                                                 section.Values.begin(), section.Values.end()));
     return contents;
