@@ -4,6 +4,8 @@
 #include "platform/text.h"
 #include "platform/wrapping_int.h"
 
+#include <algorithm>
+
 namespace cadexa {
 namespace {
 
@@ -83,11 +85,11 @@ int32_t cxNumpad::ButtonCallback(gui::cxEventPtr event, platform::ObjectPtr cont
     auto key = std::dynamic_pointer_cast<gui::cxButton>(event->origin);
     auto keypad = std::dynamic_pointer_cast<cxNumpad>(context);
     if (!key || !keypad || event->id != gui::EVENT_GADGETACTION) return 0;
+    // A key's index is its place among the keys, whatever its label says.
+    const auto place = std::find(keypad->buttons.begin(), keypad->buttons.end(), key);
+    if (place == keypad->buttons.end()) return 0;
     gui::cxEventPtr forwarded = event->Propagate(keypad);
-    // The index comes from the label at the moment of the press.
-    const platform::Text label = key->GetText();
-    forwarded->data = label == POINT_LABEL ? static_cast<float>(POINT_KEY)
-                                           : static_cast<float>(platform::TextToInt(label));
+    forwarded->data = static_cast<float>(place - keypad->buttons.begin());
     keypad->CallCallback(forwarded);
     return 0;
 }

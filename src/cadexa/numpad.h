@@ -32,7 +32,8 @@ class cxNumpad : public gui::cxGadget {
     virtual int32_t GetX() const;
     virtual int32_t GetY() const;
     // The keys' callback, with the keypad as context: hands their gadget actions on to the
-    // keypad's owner with the key index as data and drops their mouse events.
+    // keypad's owner with the key's index as data and drops their mouse events and the actions
+    // of keys that are not its own.
     static int32_t ButtonCallback(gui::cxEventPtr event, platform::ObjectPtr context);
     // Presses key index (0..10) from code: the owner is told and the key flashes. Without a
     // causing event a gadget action from the keypad with the index as data stands in for it.

@@ -223,24 +223,29 @@ TEST_F(Numpad, ClickDeliversOneActionWithoutFlashAndNoneOfTheKeysMouseEvents) {
     EXPECT_TRUE(Flashing().empty());
 }
 
-TEST_F(Numpad, IndexComesFromTheKeysLabelAtTheMomentOfThePress) {
+// A label is for the eye only: a relabelled key still reports its own index.
+TEST_F(Numpad, AKeyReportsItsOwnIndexWhateverItsLabelSays) {
     Make(0, 0, 480, 600);
     pad->buttons[2]->SetText(u".");
     pad->PressButton(2, nullptr);
-    pad->buttons[2]->SetText(u"8");
-    pad->PressButton(2, nullptr);
+    pad->buttons[cxNumpad::POINT_KEY]->SetText(u"8");
+    pad->PressButton(cxNumpad::POINT_KEY, nullptr);
     const auto actions = log->Actions();
     ASSERT_EQ(actions.size(), 2u);
-    EXPECT_EQ(actions[0]->data, 10.0f);
-    EXPECT_EQ(actions[1]->data, 8.0f);
+    EXPECT_EQ(actions[0]->data, 2.0f);
+    EXPECT_EQ(actions[1]->data, 10.0f);
 }
 
-TEST_F(Numpad, ButtonCallbackDropsEventsThatNoKeyRaised) {
+TEST_F(Numpad, ButtonCallbackDropsEventsThatNoneOfItsKeysRaised) {
     Make(0, 0, 480, 600);
+    auto stranger = gui::cxGadget::New<gui::cxButton>();
+    stranger->SetText(u"4");
     cxNumpad::ButtonCallback(
         gui::cxEvent::Create(gui::EVENT_GADGETACTION, pad, 1.0f, nullptr, 0, 0), pad);
     cxNumpad::ButtonCallback(
         gui::cxEvent::Create(gui::EVENT_MOUSEDOWN, pad->buttons[1], 1.0f, nullptr, 0, 0), pad);
+    cxNumpad::ButtonCallback(
+        gui::cxEvent::Create(gui::EVENT_GADGETACTION, stranger, 4.0f, nullptr, 0, 0), pad);
     EXPECT_TRUE(log->events.empty());
 }
 
