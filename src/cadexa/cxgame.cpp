@@ -7,7 +7,8 @@
 #include "platform/text.h"
 #include "platform/wrapping_int.h"
 
-#include <algorithm>
+#include <optional>
+#include <utility>
 
 namespace cadexa {
 
@@ -36,12 +37,6 @@ constexpr double SPEED_SLIDER_AT = 0.4f;
 constexpr double SLIDER_TOP_DIVISOR = 2.4f;
 constexpr double SLIDER_LENGTH_DIVISOR = 2.5;
 
-// The key a sequence character is previewed with; what no key produces is shown as key 0.
-int32_t KeyOfCharacter(char16_t c) {
-    if (c == POINT) return cxNumpad::POINT_KEY;
-    return platform::TextToInt(platform::Text(1, c));
-}
-
 // The sliders move by half the keypad offset, which keeps them near the middle of the panel.
 int32_t SliderLeft(int32_t w, double at, int32_t offset) {
     return TruncToInt(w + w * at + offset / 2.0);
@@ -65,15 +60,15 @@ platform::Text cxGame::ChooseSequence(SequenceChoice choice, const platform::Tex
     return own;
 }
 
-cxGame::cxGame()
-    : _speaker(std::make_shared<TDigitSpeaker>()), _channel(platform::AllocChannel()),
+cxGame::cxGame(std::string soundFolder)
+    : _speaker(std::make_shared<TDigitSpeaker>()), _soundfolder(std::move(soundFolder)),
+      _channel(platform::AllocChannel()),
       _shadowimg(platform::LoadImage("incbin::Img/shadow.png")) {}
 
 int32_t cxGame::Init(const platform::Text& memstring, int32_t start) {
     TMemoryGame::Init(memstring, start);
-    _previewto = start;
     // No wait: the first key is due on the first frame.
-    _previewtime = platform::Deadline();
+    _preview.Start(start, platform::Deadline());
     w = TruncToInt(platform::GraphicsWidth() * KEYPAD_SHARE);
     h = platform::GraphicsHeight();
 
@@ -102,9 +97,7 @@ int32_t cxGame::Init(const platform::Text& memstring, int32_t start) {
 }
 
 void cxGame::RestartPreview() {
-    _previewto = _lastindex;
-    _previewindex = 0;
-    _previewtime = platform::Deadline(platform::Millisecs(), PAUSE_AFTER_LEVEL_MS);
+    _preview.Start(_lastindex, platform::Deadline(platform::Millisecs(), PAUSE_AFTER_LEVEL_MS));
 }
 
 int32_t cxGame::NextLevel() {
@@ -128,28 +121,18 @@ int32_t cxGame::Run() {
 }
 
 int32_t cxGame::PreviewStep() {
-    if (_previewto < 0 || !_previewtime.Passed(platform::Millisecs()) ||
-        static_cast<uint64_t>(_previewindex) >= _memstring.size())
-        return 0;
-    const int32_t i = _previewindex;
-    _currentlevel = std::max(_currentlevel, i);
-    numpad->PressButton(KeyOfCharacter(_memstring[static_cast<size_t>(i)]), nullptr);
-    // The wait grows by 200 / n per key. With a target of 0 the preview ends in this step and
-    // no wait is needed, so the division by the target is never made.
-    if (_previewto > 0) {
-        const double n = _previewto;
-        const double wait = 200.0 * (1.0 - (n - i) / n) + 150.0 * _speedmulti;
-        _previewtime = platform::Deadline(platform::Millisecs(), TruncToInt(wait));
-    }
-    _previewindex = i + 1;
-    if (_previewindex >= _previewto) _previewto = -1;
+    const std::optional<int32_t> key = _preview.KeyDue(platform::Millisecs(), _memstring);
+    if (!key) return 0;
+    numpad->PressButton(*key, nullptr);
+    // The next wait counts from the end of this press.
+    _preview.Pressed(platform::Millisecs(), _speedmulti);
     return 0;
 }
 
 int32_t cxGame::PadEvent(const gui::cxEvent& event) {
     const int32_t key = TruncToInt(event.data);
     _speaker->PlayDigit(key, *_channel);
-    if (_previewto >= 0) return 0;
+    if (_preview.Running()) return 0;
     if (key == cxNumpad::POINT_KEY)
         NextChar(POINT);
     else if (key >= 0 && key <= 9)
@@ -158,20 +141,27 @@ int32_t cxGame::PadEvent(const gui::cxEvent& event) {
 }
 
 int32_t cxGame::SetVolume(float volume) {
-    // Written so that not-a-number, which passes min and max unchanged, becomes silence.
-    const float clamped = volume >= 1.0f ? 1.0f : (volume > 0.0f ? volume : 0.0f);
-    platform::SetChannelVolume(*_channel, clamped);
     // Full volume has the knob at the top.
-    _volumeslider->SetSliderPercentage(1.0f - clamped);
-    _volume = clamped;
+    _volumeslider->SetSliderPercentage(1.0f - ApplyVolume(volume));
     return 0;
 }
 
+float cxGame::ApplyVolume(float volume) {
+    // Written so that not-a-number, which passes min and max unchanged, becomes silence.
+    _volume = volume >= 1.0f ? 1.0f : (volume > 0.0f ? volume : 0.0f);
+    platform::SetChannelVolume(*_channel, _volume);
+    return _volume;
+}
+
 int32_t cxGame::SetSpeedMulti(float multiplier) {
-    _speedmulti = multiplier >= 3.0f ? 3.0f : (multiplier > 0.0f ? multiplier : 0.0f);
     // The fastest pace has the knob at the top.
-    _speedslider->SetSliderPercentage(static_cast<float>(_speedmulti / 3.0));
+    _speedslider->SetSliderPercentage(static_cast<float>(ApplySpeedMulti(multiplier) / 3.0));
     return 0;
+}
+
+float cxGame::ApplySpeedMulti(float multiplier) {
+    _speedmulti = multiplier >= 3.0f ? 3.0f : (multiplier > 0.0f ? multiplier : 0.0f);
+    return _speedmulti;
 }
 
 int32_t cxGame::SetX(int32_t offset) {
@@ -192,11 +182,12 @@ int32_t cxGame::PadCallback(gui::cxEventPtr event, platform::ObjectPtr context) 
 int32_t cxGame::SliderCallback(gui::cxEventPtr event, platform::ObjectPtr context) {
     auto* game = dynamic_cast<cxGame*>(context.get());
     if (!game || !event || event->id != gui::EVENT_GADGETACTION) return 0;
-    // A vertical slider reports 1 at its top and 0 at its bottom.
+    // A vertical slider reports 1 at its top and 0 at its bottom. Its knob is where the player
+    // put it; placing it again from the value would move it by the rounding of the way back.
     if (event->origin == game->_volumeslider)
-        game->SetVolume(event->data);
+        game->ApplyVolume(event->data);
     else if (event->origin == game->_speedslider)
-        game->SetSpeedMulti(static_cast<float>((1.0 - event->data) * 3.0));
+        game->ApplySpeedMulti(static_cast<float>((1.0 - event->data) * 3.0));
     return 0;
 }
 

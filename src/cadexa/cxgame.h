@@ -9,10 +9,10 @@
 #include "cadexa/memorygame.h"
 #include "cadexa/numbersounds.h"
 #include "cadexa/numpad.h"
+#include "cadexa/preview_timer.h"
 #include "cadexa/settings.h"
 #include "gui/slider.h"
 #include "platform/audio/audio.h"
-#include "platform/clock/deadline.h"
 #include "platform/font/font.h"
 #include "platform/image/image.h"
 
@@ -32,9 +32,10 @@ class cxGame : public TMemoryGame, public std::enable_shared_from_this<cxGame> {
     // The sequence the String setting names: one of the two constants, or the setting's own text.
     static platform::Text ChooseSequence(SequenceChoice choice, const platform::Text& own);
 
-    // Takes the audio channel and loads the shadow image; the screen must be held by a
-    // shared_ptr before Init, which hands it to the gadgets as their callback context.
-    cxGame();
+    // Takes the audio channel and loads the shadow image; Init loads the digit sounds of the
+    // folder. The screen must be held by a shared_ptr before Init, which hands it to the
+    // gadgets as their callback context.
+    explicit cxGame(std::string soundFolder = "Sound");
 
     // Lays the screen out for the open window and loads sounds, fonts and images; once.
     int32_t Init(const platform::Text& memstring, int32_t start) override;
@@ -59,16 +60,37 @@ class cxGame : public TMemoryGame, public std::enable_shared_from_this<cxGame> {
     int32_t h = 0; // keypad height, the window height
     int32_t x = 0; // the keypad's left edge
     std::shared_ptr<cxNumpad> numpad;
+    // The screen's own fields as they stand, for the drawing, tests and the benchmark to look
+    // at; only the screen changes them.
+    struct FieldView {
+        const std::shared_ptr<gui::cxSlider>& volumeslider;
+        const std::shared_ptr<gui::cxSlider>& speedslider;
+        const std::shared_ptr<platform::Channel>& channel;
+        const float& volume;
+        const TPreviewTimer& preview;
+        const int32_t& fails;
+        const float& speedmulti;
+        const std::shared_ptr<platform::ImageFont>& bigfont;
+        const std::shared_ptr<platform::ImageFont>& smallfont;
+        const std::shared_ptr<platform::ImageFont>& tinyfont;
+        const std::shared_ptr<platform::Image>& shadowimg;
+        const std::array<std::shared_ptr<platform::Image>, 4>& speakerimg;
+        const std::array<std::shared_ptr<platform::Image>, 4>& speedimg;
+    };
+    FieldView View() const {
+        return {_volumeslider, _speedslider, _channel, _volume,    _preview,
+                _fails,        _speedmulti,  _bigfont, _smallfont, _tinyfont,
+                _shadowimg,    _speakerimg,  _speedimg};
+    }
+
+  private:
     std::shared_ptr<gui::cxSlider> _volumeslider;
     std::shared_ptr<gui::cxSlider> _speedslider;
     std::shared_ptr<TDigitSpeaker> _speaker;
-    std::string _soundfolder = "Sound"; // the digit sounds Init loads; start-up sets it first
+    std::string _soundfolder; // the digit sounds Init loads
     std::shared_ptr<platform::Channel> _channel;
     float _volume = 1.0f;
-    int32_t _previewindex = 0;       // the next sequence position the preview presses
-    int32_t _previewto = 3;          // keys in the running preview; -1 on the player's turn
-    platform::Deadline _previewtime; // the next preview key is due once this has passed
-    int32_t _currentlevel = 0;       // the furthest position any preview has pressed
+    TPreviewTimer _preview;
     int32_t _fails = 0;
     float _speedmulti = 1.0f; // 0 fastest, 3 slowest
     std::shared_ptr<platform::ImageFont> _bigfont;
@@ -78,8 +100,10 @@ class cxGame : public TMemoryGame, public std::enable_shared_from_this<cxGame> {
     std::array<std::shared_ptr<platform::Image>, 4> _speakerimg;
     std::array<std::shared_ptr<platform::Image>, 4> _speedimg;
 
-  private:
     int32_t PreviewStep();
+    // Volume and pace without moving their knobs; return the clamped value.
+    float ApplyVolume(float volume);
+    float ApplySpeedMulti(float multiplier);
     // Starts the preview of the current target after the pause that follows a level or a fail.
     void RestartPreview();
     // The drawing half of Run and what it draws with (cxgame_drawing.cpp).

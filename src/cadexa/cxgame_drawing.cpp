@@ -50,15 +50,15 @@ void DrawIfLoaded(const std::shared_ptr<platform::Image>& image, float x, float 
 void DrawKeypadShadows(const cxGame& game) {
     platform::SetScale(1.0f, static_cast<float>(game.h));
     platform::SetAlpha(SHADOW_ALPHA);
-    DrawIfLoaded(game._shadowimg, Position(game.w, game.x), 0.0f);
+    DrawIfLoaded(game.View().shadowimg, Position(game.w, game.x), 0.0f);
     platform::SetScale(-1.0f, static_cast<float>(game.h));
-    DrawIfLoaded(game._shadowimg, static_cast<float>(game.x), 0.0f);
+    DrawIfLoaded(game.View().shadowimg, static_cast<float>(game.x), 0.0f);
     platform::SetAlpha(1.0f);
     platform::SetScale(1.0f, 1.0f);
 }
 
 void DrawCounters(const cxGame& game, const platform::Text& level, const platform::Text& fails) {
-    platform::SetImageFont(game._smallfont);
+    platform::SetImageFont(game.View().smallfont);
     // x div 2 here is an integer halving, unlike the sliders' offset / 2.0.
     const float tx = static_cast<float>(TruncToInt(game.w + game.w / 3.0 + game.x / 2));
     const int32_t line = platform::TextHeight(u"|") + 2;
@@ -82,15 +82,15 @@ void DrawIcons(const cxGame& game) {
     platform::SetScale(static_cast<float>(platform::GraphicsWidth() / ICON_DESIGN_WIDTH),
                        static_cast<float>(platform::GraphicsHeight() / ICON_DESIGN_HEIGHT));
     // SetVolume and SetSpeedMulti keep both values in range, so both indices are 0..3.
-    const auto volumeIcon = static_cast<size_t>(TruncToInt(std::ceil(game._volume * 3.0)));
-    DrawIconAbove(game._speakerimg[volumeIcon], *game._volumeslider);
-    const auto speedIcon = static_cast<size_t>(TruncToInt(3.0 - game._speedmulti));
-    DrawIconAbove(game._speedimg[speedIcon], *game._speedslider);
+    const auto volumeIcon = static_cast<size_t>(TruncToInt(std::ceil(game.View().volume * 3.0)));
+    DrawIconAbove(game.View().speakerimg[volumeIcon], *game.View().volumeslider);
+    const auto speedIcon = static_cast<size_t>(TruncToInt(3.0 - game.View().speedmulti));
+    DrawIconAbove(game.View().speedimg[speedIcon], *game.View().speedslider);
 }
 
 void DrawCredit(const cxGame& game) {
     platform::SetScale(1.0f, 1.0f);
-    platform::SetImageFont(game._tinyfont);
+    platform::SetImageFont(game.View().tinyfont);
     platform::SetColor(200, 200, 200);
     const int64_t wrapWidth =
         int64_t{platform::GraphicsWidth()} - game.w - game.x - 2 * CREDIT_MARGIN;
@@ -125,7 +125,7 @@ const platform::Text& cxGame::CounterLine::For(platform::TextView label, int32_t
 void cxGame::Render() {
     gui::cxGadget::RenderAll();
     DrawKeypadShadows(*this);
-    DrawCounters(*this, _levelline.For(LEVEL_LABEL, _currentlevel),
+    DrawCounters(*this, _levelline.For(LEVEL_LABEL, _preview.Furthest()),
                  _failsline.For(FAILS_LABEL, _fails));
     DrawIcons(*this);
     DrawCredit(*this);

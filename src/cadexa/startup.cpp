@@ -13,8 +13,7 @@ GameStartup::GameStartup() {
 
 std::shared_ptr<cxGame> CreateGameScreen(const GameSettings& settings,
                                          const std::string& soundFolder) {
-    auto game = std::make_shared<cxGame>();
-    game->_soundfolder = soundFolder;
+    auto game = std::make_shared<cxGame>(soundFolder);
     game->Init(cxGame::ChooseSequence(settings.sequence, settings.sequenceText), settings.start);
     game->SetVolume(settings.volume);
     game->SetSpeedMulti(settings.speedMulti);

@@ -33,8 +33,8 @@ TEST_P(Layout, placesTheKeypadAndBothSlidersForTheWindowAndOffset) {
     EXPECT_EQ(game->x, c.offset);
     EXPECT_EQ(Place(*game->numpad->buttons[7]), c.key7);
     EXPECT_EQ(Place(*game->numpad->buttons[0]), c.key0);
-    EXPECT_EQ(Place(*game->_volumeslider), c.volume);
-    EXPECT_EQ(Place(*game->_speedslider), c.speed);
+    EXPECT_EQ(Place(*game->View().volumeslider), c.volume);
+    EXPECT_EQ(Place(*game->View().speedslider), c.speed);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -101,8 +101,8 @@ TEST_P(ArrowKeys, moveTheKeypadOnePixelAndTheSlidersHalfAPixelPerFrame) {
 
     EXPECT_EQ(game->x, c.x);
     EXPECT_EQ(game->numpad->GetX(), c.x);
-    EXPECT_EQ(Place(*game->_volumeslider), c.volume);
-    EXPECT_EQ(game->_speedslider->GetX(), c.volume.x + 60);
+    EXPECT_EQ(Place(*game->View().volumeslider), c.volume);
+    EXPECT_EQ(game->View().speedslider->GetX(), c.volume.x + 60);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -130,11 +130,11 @@ TEST_P(VolumeClamp, keepsTheVolumeInRangeWithFullVolumeAtTheTop) {
     Start(cxGame::piString, 3);
     game->SetVolume(c.asked);
 
-    EXPECT_EQ(game->_volume, c.kept);
-    EXPECT_EQ(game->_channel->Volume(), c.kept);
+    EXPECT_EQ(game->View().volume, c.kept);
+    EXPECT_EQ(game->View().channel->Volume(), c.kept);
     ASSERT_FALSE(audio.volumeChanges.empty());
-    EXPECT_EQ(audio.volumeChanges.back().channel, game->_channel.get());
-    EXPECT_FLOAT_EQ(game->_volumeslider->GetSliderPercentage(), c.knobFromBottom);
+    EXPECT_EQ(audio.volumeChanges.back().channel, game->View().channel.get());
+    EXPECT_FLOAT_EQ(game->View().volumeslider->GetSliderPercentage(), c.knobFromBottom);
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, VolumeClamp,
@@ -149,8 +149,8 @@ TEST_P(SpeedClamp, keepsTheMultiplierInRangeWithTheFastestPaceAtTheTop) {
     Start(cxGame::piString, 3);
     game->SetSpeedMulti(c.asked);
 
-    EXPECT_EQ(game->_speedmulti, c.kept);
-    EXPECT_FLOAT_EQ(game->_speedslider->GetSliderPercentage(), c.knobFromBottom);
+    EXPECT_EQ(game->View().speedmulti, c.kept);
+    EXPECT_FLOAT_EQ(game->View().speedslider->GetSliderPercentage(), c.knobFromBottom);
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, SpeedClamp,
@@ -175,16 +175,17 @@ class SliderDrag : public GameScreen, public testing::WithParamInterface<DragCas
 TEST_P(SliderDrag, setsTheValueWhereTheKnobWasDragged) {
     const DragCase& c = GetParam();
     Start(cxGame::piString, 3, 1.2f);
-    const gui::cxSlider& slider = c.volumeSlider ? *game->_volumeslider : *game->_speedslider;
+    const gui::cxSlider& slider =
+        c.volumeSlider ? *game->View().volumeslider : *game->View().speedslider;
     const int32_t centre = slider.GetX() + 10;
     Post(platform::EVENT_MOUSEMOVE, 0, centre, slider.GetY() + 5);
     Post(platform::EVENT_MOUSEDOWN, 1, centre, slider.GetY() + 5);
     Post(platform::EVENT_MOUSEMOVE, 0, centre, slider.GetY() + slider.GetHeight() / 4);
     Frame();
 
-    EXPECT_FLOAT_EQ(game->_volume, c.volume);
-    EXPECT_FLOAT_EQ(game->_channel->Volume(), c.volume);
-    EXPECT_FLOAT_EQ(game->_speedmulti, c.pace);
+    EXPECT_FLOAT_EQ(game->View().volume, c.volume);
+    EXPECT_FLOAT_EQ(game->View().channel->Volume(), c.volume);
+    EXPECT_FLOAT_EQ(game->View().speedmulti, c.pace);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sliders, SliderDrag,
@@ -194,6 +195,27 @@ INSTANTIATE_TEST_SUITE_P(Sliders, SliderDrag,
                              return info.param.name;
                          });
 
+// Were the knob placed again from the value it reported, a rounding error would move it, and the
+// slider, finding it moved, would report again in every frame for as long as it is held.
+TEST_F(GameScreen, aKnobHeldStillAfterADragReportsNothingMore) {
+    Start(cxGame::piString, 3, 1.2f);
+    const gui::cxSlider& slider = *game->View().volumeslider;
+    const int32_t centre = slider.GetX() + 10;
+    Post(platform::EVENT_MOUSEMOVE, 0, centre, slider.GetY());
+    Post(platform::EVENT_MOUSEDOWN, 1, centre, slider.GetY());
+    // One pixel of 160: a fraction that 1 - (1 - p) does not give back exactly.
+    Post(platform::EVENT_MOUSEMOVE, 0, centre, slider.GetY() + 1);
+    const size_t before = audio.volumeChanges.size();
+    Frame();
+    const size_t afterTheDrag = audio.volumeChanges.size();
+    ASSERT_GT(afterTheDrag, before);
+    for (int frame = 0; frame < 5; ++frame)
+        Frame();
+
+    EXPECT_EQ(audio.volumeChanges.size(), afterTheDrag);
+    EXPECT_FLOAT_EQ(game->View().volume, 1.0f - 1.0f / 160.0f);
+}
+
 // The offset is never limited; at the integer limits the keypad wraps instead of overflowing,
 // and the screen still draws.
 TEST_F(GameScreen, anOffsetAtTheIntegerLimitsMovesAndDrawsWithoutOverflow) {
@@ -202,12 +224,12 @@ TEST_F(GameScreen, anOffsetAtTheIntegerLimitsMovesAndDrawsWithoutOverflow) {
     Start(cxGame::piString, 3, 1.2f, MIN);
     EXPECT_EQ(game->numpad->GetX(), MIN);
     // 0.2f puts the slider a hair right of 360, so the negative sum truncates up.
-    EXPECT_EQ(game->_volumeslider->GetX(), 360 - 1073741824 + 1);
+    EXPECT_EQ(game->View().volumeslider->GetX(), 360 - 1073741824 + 1);
     Frame();
 
     game->SetX(MAX);
     EXPECT_EQ(game->numpad->GetX(), MAX);
-    EXPECT_EQ(game->_volumeslider->GetX(), 360 + 1073741823);
+    EXPECT_EQ(game->View().volumeslider->GetX(), 360 + 1073741823);
     Post(platform::EVENT_KEYDOWN, platform::KEY_RIGHT);
     Frame();
     EXPECT_EQ(game->x, MIN);
@@ -236,8 +258,8 @@ TEST_F(GameScreen, lettingGoOfTheScreenFreesItAndEveryGadgetItMade) {
     Start(cxGame::piString, 3);
     Type("3");
     Frame();
-    std::vector<std::weak_ptr<platform::Object>> made = {game, game->numpad, game->_volumeslider,
-                                                         game->_speedslider};
+    std::vector<std::weak_ptr<platform::Object>> made = {
+        game, game->numpad, game->View().volumeslider, game->View().speedslider};
     for (const auto& key : game->numpad->buttons)
         made.push_back(key);
     game.reset();

@@ -56,8 +56,8 @@ TEST_P(Icons, showTheVolumeAndThePaceInFourSteps) {
     game->SetSpeedMulti(c.pace);
     Frame();
 
-    EXPECT_EQ(IconShown(game->_speakerimg), c.speakerIcon);
-    EXPECT_EQ(IconShown(game->_speedimg), c.speedIcon);
+    EXPECT_EQ(IconShown(game->View().speakerimg), c.speakerIcon);
+    EXPECT_EQ(IconShown(game->View().speedimg), c.speedIcon);
 }
 
 // Speaker 0 is silent, speed entry 3 the fastest.
@@ -89,13 +89,13 @@ TEST_P(Geometry, placesShadowsCountersIconsAndCreditForTheWindow) {
     Start(cxGame::piString, 3, 1.2f, c.offset);
     Frame();
 
-    const auto shadows = DrawsOf(game->_shadowimg.get());
+    const auto shadows = DrawsOf(game->View().shadowimg.get());
     ASSERT_EQ(shadows.size(), 2u);
     EXPECT_EQ(shadows[0].x, static_cast<float>(game->w + c.offset));
     EXPECT_EQ(shadows[1].x, static_cast<float>(c.offset));
 
-    const auto speaker = DrawsOf(game->_speakerimg[3].get());
-    const auto speed = DrawsOf(game->_speedimg[1].get());
+    const auto speaker = DrawsOf(game->View().speakerimg[3].get());
+    const auto speed = DrawsOf(game->View().speedimg[1].get());
     ASSERT_EQ(speaker.size(), 1u);
     ASSERT_EQ(speed.size(), 1u);
     EXPECT_EQ(speaker[0].x, c.speakerX);
@@ -110,7 +110,7 @@ TEST_P(Geometry, placesShadowsCountersIconsAndCreditForTheWindow) {
     const DrawnPrimitive* levelLine = TextDraw(level);
     ASSERT_NE(levelLine, nullptr);
     EXPECT_EQ(levelLine->x,
-              c.counterX - static_cast<float>(game->_smallfont->TextWidth(level) / 2));
+              c.counterX - static_cast<float>(game->View().smallfont->TextWidth(level) / 2));
     EXPECT_EQ(levelLine->y, c.levelY);
 
     const DrawnPrimitive* credit = TextDraw(u"Cadexa");
@@ -118,9 +118,9 @@ TEST_P(Geometry, placesShadowsCountersIconsAndCreditForTheWindow) {
     EXPECT_EQ(credit->x, c.creditX);
     EXPECT_EQ(credit->y, c.creditY);
 
-    EXPECT_EQ(game->_bigfont->PixelSize(), c.bigFont);
-    EXPECT_EQ(game->_smallfont->PixelSize(), c.smallFont);
-    EXPECT_EQ(game->_tinyfont->PixelSize(), 10);
+    EXPECT_EQ(game->View().bigfont->PixelSize(), c.bigFont);
+    EXPECT_EQ(game->View().smallfont->PixelSize(), c.smallFont);
+    EXPECT_EQ(game->View().tinyfont->PixelSize(), 10);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -141,7 +141,7 @@ TEST_F(Drawing, theShadowStripsFadeAwayFromBothKeypadEdgesAtHalfAlpha) {
     Start(cxGame::piString, 3);
     Frame();
 
-    const auto shadows = DrawsOf(game->_shadowimg.get());
+    const auto shadows = DrawsOf(game->View().shadowimg.get());
     ASSERT_EQ(shadows.size(), 2u);
     struct Expected {
         float x, scaleX;
@@ -155,8 +155,8 @@ TEST_F(Drawing, theShadowStripsFadeAwayFromBothKeypadEdgesAtHalfAlpha) {
         EXPECT_EQ(shadows[i].state.alpha, 0.5f);
         EXPECT_EQ(shadows[i].state.blend, platform::BlendMode::Alpha);
     }
-    EXPECT_EQ(game->_shadowimg->HandleX(), 0.0f);
-    EXPECT_EQ(game->_shadowimg->HandleY(), 0.0f);
+    EXPECT_EQ(game->View().shadowimg->HandleX(), 0.0f);
+    EXPECT_EQ(game->View().shadowimg->HandleY(), 0.0f);
 
     // What follows is drawn unscaled and opaque again.
     const DrawnPrimitive* level = TextDraw(u"Level: 0");
@@ -177,7 +177,7 @@ TEST_F(Drawing, theCountersShowTheLevelAndTheFailsInBlackWithAnEcho) {
     ASSERT_NE(level, nullptr);
     ASSERT_NE(fails, nullptr);
     for (const DrawnPrimitive* line : {level, fails}) {
-        EXPECT_EQ(line->state.font, game->_smallfont);
+        EXPECT_EQ(line->state.font, game->View().smallfont);
         EXPECT_EQ(line->state.red + line->state.green + line->state.blue, 0);
         // The echo follows, 3 pixels right and down.
         const DrawnPrimitive& echo = *(line + 1);
@@ -185,7 +185,7 @@ TEST_F(Drawing, theCountersShowTheLevelAndTheFailsInBlackWithAnEcho) {
         EXPECT_EQ(echo.x, line->x + 3.0f);
         EXPECT_EQ(echo.y, line->y + 3.0f);
     }
-    EXPECT_EQ(fails->y, level->y + static_cast<float>(game->_smallfont->LineHeight() + 2));
+    EXPECT_EQ(fails->y, level->y + static_cast<float>(game->View().smallfont->LineHeight() + 2));
 }
 
 TEST_F(Drawing, theCreditLineIsTinyLightGreyMarkupBelowTheRightPanel) {
@@ -196,11 +196,11 @@ TEST_F(Drawing, theCreditLineIsTinyLightGreyMarkupBelowTheRightPanel) {
     const DrawnPrimitive* by = TextDraw(u"by Aurel ");
     ASSERT_NE(name, nullptr);
     ASSERT_NE(by, nullptr);
-    EXPECT_EQ(name->state.font, game->_tinyfont);
+    EXPECT_EQ(name->state.font, game->View().tinyfont);
     EXPECT_EQ(name->state.red, 128); // the "gray" tag
     EXPECT_EQ(by->state.red, 200);   // the colour the line was started with
     EXPECT_EQ(by->state.green, 200);
-    EXPECT_EQ(by->x, name->x + static_cast<float>(game->_tinyfont->TextWidth(u"Cadexa")));
+    EXPECT_EQ(by->x, name->x + static_cast<float>(game->View().tinyfont->TextWidth(u"Cadexa")));
 }
 
 struct WrapCase {
@@ -240,9 +240,10 @@ TEST_F(Drawing, drawsGadgetsFirstThenShadowsCountersIconsAndCredit) {
     std::vector<size_t> order;
     for (size_t i = 0; i < Drawn().size(); ++i) {
         const DrawnPrimitive& p = Drawn()[i];
-        if (p.kind == PrimitiveKind::Image && p.image == game->_shadowimg.get()) order.push_back(1);
+        if (p.kind == PrimitiveKind::Image && p.image == game->View().shadowimg.get())
+            order.push_back(1);
         if (p.kind == PrimitiveKind::Text && p.text == u"Level: 0") order.push_back(2);
-        if (p.kind == PrimitiveKind::Image && p.image == game->_speakerimg[3].get())
+        if (p.kind == PrimitiveKind::Image && p.image == game->View().speakerimg[3].get())
             order.push_back(3);
         if (p.kind == PrimitiveKind::Text && p.text == u"Cadexa") order.push_back(4);
     }
@@ -257,15 +258,15 @@ TEST_F(Drawing, theKeysAreLabelledInTheBigFontAndTheIconsStandOnTheirBottomCentr
 
     const DrawnPrimitive* label = TextDraw(u"7");
     ASSERT_NE(label, nullptr);
-    EXPECT_EQ(label->state.font, game->_bigfont);
-    EXPECT_TRUE(game->_bigfont->Smooth());
-    EXPECT_TRUE(game->_smallfont->Smooth());
-    EXPECT_TRUE(game->_tinyfont->Smooth());
-    for (const auto& icon : game->_speakerimg) {
+    EXPECT_EQ(label->state.font, game->View().bigfont);
+    EXPECT_TRUE(game->View().bigfont->Smooth());
+    EXPECT_TRUE(game->View().smallfont->Smooth());
+    EXPECT_TRUE(game->View().tinyfont->Smooth());
+    for (const auto& icon : game->View().speakerimg) {
         EXPECT_EQ(icon->HandleX(), 26.0f);
         EXPECT_EQ(icon->HandleY(), 60.0f);
     }
-    for (const auto& icon : game->_speedimg) {
+    for (const auto& icon : game->View().speedimg) {
         EXPECT_EQ(icon->HandleX(), 32.0f);
         EXPECT_EQ(icon->HandleY(), 64.0f);
     }

@@ -47,11 +47,11 @@ TEST_P(FirstPreview, pressesItsKeysOnTheClockAndHandsOverAfterTheLast) {
 
     EXPECT_EQ(KeysOf(presses), c.keys);
     EXPECT_EQ(Offsets(presses, c.clockAtStart), c.offsets);
-    EXPECT_EQ(game->_previewto < 0, c.handsOver);
+    EXPECT_EQ(!game->View().preview.Running(), c.handsOver);
     if (c.handsOver && !presses.empty()) {
         EXPECT_EQ(Now(), presses.back().time);
     }
-    EXPECT_EQ(game->_currentlevel, c.level);
+    EXPECT_EQ(game->View().preview.Furthest(), c.level);
 }
 
 constexpr int32_t MAX = std::numeric_limits<int32_t>::max();
@@ -126,7 +126,7 @@ class Preview : public GameScreen {
         Start(cxGame::piString, start, DEFAULT_PACE);
         RunPreview();
         Spoken();
-        ASSERT_LT(game->_previewto, 0);
+        ASSERT_FALSE(game->View().preview.Running());
     }
 };
 
@@ -138,21 +138,21 @@ TEST_F(Preview, typingTheTargetCompletesTheLevelAndALongerPreviewFollowsThePause
 
     EXPECT_EQ(Spoken(), (Keys{3, POINT, 1}));
     EXPECT_EQ(game->_lastindex, 4);
-    EXPECT_EQ(game->_fails, 0);
+    EXPECT_EQ(game->View().fails, 0);
     const std::vector<Press> next = RunPreview();
     EXPECT_EQ(KeysOf(next), (Keys{3, POINT, 1, 4}));
     EXPECT_EQ(Offsets(next, typedAt).front(), 401);
-    EXPECT_EQ(game->_currentlevel, 3);
+    EXPECT_EQ(game->View().preview.Furthest(), 3);
 }
 
 TEST_F(Preview, aWrongKeyCountsAFailAndReplaysTheSamePreviewAfterThePause) {
     StartPiAndWatchThePreview();
     Type("3");
-    EXPECT_EQ(game->_fails, 0);
+    EXPECT_EQ(game->View().fails, 0);
     const int32_t typedAt = Now();
     Type("7");
 
-    EXPECT_EQ(game->_fails, 1);
+    EXPECT_EQ(game->View().fails, 1);
     EXPECT_EQ(game->_lastindex, 3);
     EXPECT_EQ(Spoken(), (Keys{3, 7}));
     const std::vector<Press> replay = RunPreview();
@@ -170,14 +170,14 @@ TEST_F(Preview, pressesDuringAPreviewOrItsPauseAreSpokenAndChangeNothingElse) {
     EXPECT_EQ(KeysOf(RunPreview()), (Keys{POINT, 1}));
 
     Type("9"); // a fail, and with it the pause before the replay
-    ASSERT_EQ(game->_fails, 1);
+    ASSERT_EQ(game->View().fails, 1);
     Spoken();
     Clock().Advance(200);
     Frame();
     Type("3");
     Type("0");
     EXPECT_EQ(Spoken(), (Keys{3, 0}));
-    EXPECT_EQ(game->_fails, 1);
+    EXPECT_EQ(game->View().fails, 1);
     EXPECT_EQ(game->_index, 0);
     EXPECT_EQ(KeysOf(RunPreview()), (Keys{3, POINT, 1}));
 }
@@ -194,9 +194,9 @@ TEST_F(Preview, aCharacterThatNoKeyProducesAlwaysFails) {
     Start(u"12a", 3, DEFAULT_PACE);
     RunPreview();
     Type("12");
-    EXPECT_EQ(game->_fails, 0);
+    EXPECT_EQ(game->View().fails, 0);
     Type("0");
-    EXPECT_EQ(game->_fails, 1);
+    EXPECT_EQ(game->View().fails, 1);
 }
 
 TEST_F(Preview, afterTheLastCharacterTheWholeSequenceIsShownOnceAndPressesAreOnlySpoken) {
@@ -207,12 +207,12 @@ TEST_F(Preview, afterTheLastCharacterTheWholeSequenceIsShownOnceAndPressesAreOnl
     Spoken();
 
     EXPECT_EQ(KeysOf(RunPreview(3000)), (Keys{3, 1}));
-    EXPECT_GE(game->_previewto, 0);
+    EXPECT_TRUE(game->View().preview.Running());
     Type("3");
     EXPECT_EQ(Spoken(), Keys{3});
-    EXPECT_EQ(game->_fails, 0);
+    EXPECT_EQ(game->View().fails, 0);
     EXPECT_EQ(game->_index, 0);
-    EXPECT_EQ(game->_currentlevel, 1);
+    EXPECT_EQ(game->View().preview.Furthest(), 1);
 }
 
 // Without a target no level completes; typing on past the end of the sequence counts as wrong
@@ -221,10 +221,10 @@ TEST_F(Preview, aTargetOfZeroNeverReadsBeyondTheSequence) {
     Start(u"31", 0, DEFAULT_PACE);
     RunPreview();
     Type("31");
-    EXPECT_EQ(game->_fails, 0);
+    EXPECT_EQ(game->View().fails, 0);
     Type("3");
-    EXPECT_EQ(game->_fails, 1);
-    EXPECT_EQ(game->_previewto, 0);
+    EXPECT_EQ(game->View().fails, 1);
+    EXPECT_EQ(game->View().preview.Target(), 0);
     Spoken();
     EXPECT_EQ(KeysOf(RunPreview()), Keys{3});
 }

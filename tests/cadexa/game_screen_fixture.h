@@ -88,7 +88,7 @@ class GameScreen : public testing::Test {
             Frame();
             for (int32_t key : Spoken())
                 presses.push_back({key, Now()});
-            if (game->_previewto < 0) break;
+            if (!game->View().preview.Running()) break;
             Clock().Advance(1);
         }
         return presses;

@@ -29,9 +29,9 @@ TEST_P(CreateFromSettings, buildsTheScreenWithTheSettingsApplied) {
 
     EXPECT_EQ(game->_memstring, c.sequence);
     EXPECT_EQ(game->_lastindex, c.target);
-    EXPECT_EQ(game->_previewto, c.target);
-    EXPECT_FLOAT_EQ(game->_volume, c.volume);
-    EXPECT_FLOAT_EQ(game->_speedmulti, c.pace);
+    EXPECT_EQ(game->View().preview.Target(), c.target);
+    EXPECT_FLOAT_EQ(game->View().volume, c.volume);
+    EXPECT_FLOAT_EQ(game->View().speedmulti, c.pace);
     EXPECT_EQ(game->x, c.keypadX);
     EXPECT_EQ(game->numpad->GetX(), c.keypadX);
 }

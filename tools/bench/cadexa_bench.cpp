@@ -461,7 +461,7 @@ int main(int argc, char** argv) {
     std::vector<Measured> runs;
     // The first preview: keys flash and are spoken until the player's turn begins.
     runs.push_back(Run(
-        "first preview", *game, 600, [](int) {}, [&] { return game->_previewto < 0; }));
+        "first preview", *game, 600, [](int) {}, [&] { return !game->View().preview.Running(); }));
     // Lets the last flash end before the steady runs.
     Run("settle", *game, 30, [](int) {});
     runs.push_back(Run("idle", *game, frames, [](int) {}));
@@ -469,7 +469,7 @@ int main(int argc, char** argv) {
         // A key lights up every 20 frames and stays red for 300 ms (18 frames).
         if (i % 20 == 0) game->numpad->buttons[static_cast<size_t>(i / 20 % 11)]->Flash();
     }));
-    const auto& volume = *game->_volumeslider;
+    const auto& volume = *game->View().volumeslider;
     const int32_t knobX = volume.GetX() + volume.GetWidth() / 2;
     runs.push_back(Run("slider drag", *game, frames, [&](int i) {
         // Up and down the track, one pixel a frame.

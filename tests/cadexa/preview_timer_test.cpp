@@ -1,0 +1,172 @@
+#include "cadexa/preview_timer.h"
+
+#include <gtest/gtest.h>
+#include <limits>
+#include <ostream>
+#include <vector>
+
+namespace cadexa {
+namespace {
+
+constexpr int32_t POINT = cxNumpad::POINT_KEY;
+constexpr int32_t MAX = std::numeric_limits<int32_t>::max();
+
+struct Press {
+    int32_t key;
+    int32_t at; // ms after the preview was started
+
+    bool operator==(const Press&) const = default;
+};
+
+void PrintTo(const Press& p, std::ostream* out) {
+    *out << "key " << p.key << " at " << p.at;
+}
+
+struct TimerCase {
+    const char* name;
+    const char16_t* sequence;
+    int32_t keys;
+    int32_t pause;     // before the first key; -1 for none
+    float pace;        // the multiplier
+    int32_t pressCost; // ms the clock runs on while a key is pressed
+    int32_t startedAt; // clock reading at the start
+    std::vector<Press> presses;
+    bool running; // afterwards
+    int32_t furthest;
+};
+
+void PrintTo(const TimerCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+// The frame loop, with a frame every millisecond for two seconds.
+std::vector<Press> Play(TPreviewTimer& timer, const TimerCase& c) {
+    const platform::Deadline start =
+        c.pause < 0 ? platform::Deadline() : platform::Deadline(c.startedAt, c.pause);
+    timer.Start(c.keys, start);
+    std::vector<Press> presses;
+    for (int32_t ms = 0; ms < 2000; ++ms) {
+        const int32_t now = static_cast<int32_t>(static_cast<uint32_t>(c.startedAt) + ms);
+        const std::optional<int32_t> key = timer.KeyDue(now, c.sequence);
+        if (!key) continue;
+        presses.push_back({*key, ms});
+        ms += c.pressCost;
+        timer.Pressed(static_cast<int32_t>(static_cast<uint32_t>(c.startedAt) + ms), c.pace);
+    }
+    return presses;
+}
+
+class PreviewTiming : public testing::TestWithParam<TimerCase> {};
+
+TEST_P(PreviewTiming, pressesEachKeyOnTheFirstReadingPastItsWait) {
+    const TimerCase& c = GetParam();
+    TPreviewTimer timer;
+    EXPECT_EQ(Play(timer, c), c.presses);
+    EXPECT_EQ(timer.Running(), c.running);
+    EXPECT_EQ(timer.Furthest(), c.furthest);
+}
+
+// Waits after key i of n: trunc(200 * i / n + 150 * pace), and the key comes 1 ms after it.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PreviewTiming,
+    testing::Values(
+        TimerCase{"waits_grow_by_200_over_n_per_key",
+                  u"3.14",
+                  3,
+                  -1,
+                  1.0f,
+                  0,
+                  1000,
+                  {{3, 0}, {POINT, 151}, {1, 151 + 217}},
+                  false,
+                  2},
+        TimerCase{"a_pause_before_the_first_key",
+                  u"3.14",
+                  2,
+                  400,
+                  1.0f,
+                  0,
+                  1000,
+                  {{3, 401}, {POINT, 401 + 151}},
+                  false,
+                  1},
+        TimerCase{"the_fastest_pace_presses_the_second_key_a_frame_later",
+                  u"3.14",
+                  4,
+                  -1,
+                  0.0f,
+                  0,
+                  1000,
+                  {{3, 0}, {POINT, 1}, {1, 1 + 51}, {4, 52 + 101}},
+                  false,
+                  3},
+        TimerCase{"the_wait_counts_from_the_end_of_the_press",
+                  u"3.14",
+                  2,
+                  -1,
+                  1.0f,
+                  5,
+                  1000,
+                  {{3, 0}, {POINT, 5 + 151}},
+                  false,
+                  1},
+        TimerCase{"a_clock_that_wraps_between_two_keys",
+                  u"3.14",
+                  3,
+                  -1,
+                  1.0f,
+                  0,
+                  MAX - 100,
+                  {{3, 0}, {POINT, 151}, {1, 151 + 217}},
+                  false,
+                  2},
+        TimerCase{"a_character_no_key_types_is_key_0",
+                  u"1a",
+                  2,
+                  -1,
+                  0.0f,
+                  0,
+                  1000,
+                  {{1, 0}, {0, 1}},
+                  false,
+                  1},
+        TimerCase{
+            "a_target_of_zero_presses_one_key", u"31", 0, -1, 1.0f, 0, 1000, {{3, 0}}, false, 0},
+        TimerCase{"a_negative_target_is_the_players_turn_at_once",
+                  u"31",
+                  -1,
+                  -1,
+                  1.0f,
+                  0,
+                  1000,
+                  {},
+                  false,
+                  0},
+        TimerCase{"past_the_end_of_the_sequence_it_stops_but_never_hands_over",
+                  u"31",
+                  5,
+                  -1,
+                  0.0f,
+                  0,
+                  1000,
+                  {{3, 0}, {1, 1}},
+                  true,
+                  1}),
+    [](const testing::TestParamInfo<TimerCase>& info) { return info.param.name; });
+
+TEST(PreviewTimer, aNewStartInTheMiddleBeginsAgainAtTheFirstKeyAndKeepsTheFurthest) {
+    TPreviewTimer timer;
+    timer.Start(3, platform::Deadline());
+    for (int32_t now = 0; now < 400; ++now)
+        if (timer.KeyDue(now, u"123")) timer.Pressed(now, 0.0f);
+    ASSERT_EQ(timer.Furthest(), 2);
+
+    timer.Start(2, platform::Deadline(500, 400));
+    EXPECT_TRUE(timer.Running());
+    EXPECT_EQ(timer.KeyDue(900, u"123"), std::nullopt);
+    EXPECT_EQ(timer.KeyDue(901, u"123"), 1);
+    EXPECT_EQ(timer.Furthest(), 2);
+}
+
+} // namespace
+} // namespace cadexa
