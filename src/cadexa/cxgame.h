@@ -1,8 +1,9 @@
 #pragma once
 // cxGame: the one screen of the game. It derives from the memory rule and adds the keypad on the
 // left, the volume and preview-speed sliders on the right, the digit sounds, and the preview that
-// plays each level's target by pressing the keypad's keys from code. Run() is one frame: arrow
-// keys, gadget update, at most one preview key, then the drawing (cxgame_drawing.cpp).
+// plays each level's target by pressing the keypad's keys from code, when TPreviewTimer says.
+// Run() is one frame: arrow keys, gadget update, at most one preview key, then the drawing
+// (cxgame_drawing.cpp). It owns its gadgets, which hold it only weakly as their context.
 // Relies on the gadget registry for input and drawing, on the millisecond clock for every wait
 // (so the pace does not depend on the frame rate), and on the embedded images and font.
 // Left out on purpose: saving anything, bounds on the keypad offset, a game-over state.
