@@ -40,6 +40,10 @@ class cxNumpad : public gui::cxGadget {
     virtual int32_t PressButton(int32_t index, const platform::Event* event);
     virtual int32_t SetFont(std::shared_ptr<platform::ImageFont> font);
 
+    // The keys, to look at; only the keypad places them.
+    const std::array<std::shared_ptr<gui::cxButton>, 11>& Buttons() const { return buttons; }
+
+  private:
     // Index 0..9 the digit keys, POINT_KEY the point; empty until Init.
     std::array<std::shared_ptr<gui::cxButton>, 11> buttons;
 };

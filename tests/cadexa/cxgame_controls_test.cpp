@@ -31,8 +31,8 @@ TEST_P(Layout, placesTheKeypadAndBothSlidersForTheWindowAndOffset) {
     EXPECT_EQ(game->w, c.w);
     EXPECT_EQ(game->h, c.h);
     EXPECT_EQ(game->x, c.offset);
-    EXPECT_EQ(Place(*game->numpad->buttons[7]), c.key7);
-    EXPECT_EQ(Place(*game->numpad->buttons[0]), c.key0);
+    EXPECT_EQ(Place(*game->numpad->Buttons()[7]), c.key7);
+    EXPECT_EQ(Place(*game->numpad->Buttons()[0]), c.key0);
     EXPECT_EQ(Place(*game->View().volumeslider), c.volume);
     EXPECT_EQ(Place(*game->View().speedslider), c.speed);
 }
@@ -240,7 +240,7 @@ TEST_F(GameScreen, aClickOnAKeyIsSpokenAndJudgedLikeATypedOne) {
     Start(cxGame::piString, 1);
     RunPreview();
     Spoken();
-    const gui::cxButton& key3 = *game->numpad->buttons[3];
+    const gui::cxButton& key3 = *game->numpad->Buttons()[3];
     const int32_t x = key3.GetX() + 10;
     const int32_t y = key3.GetY() + 10;
     Post(platform::EVENT_MOUSEMOVE, 0, x, y);
@@ -260,7 +260,7 @@ TEST_F(GameScreen, lettingGoOfTheScreenFreesItAndEveryGadgetItMade) {
     Frame();
     std::vector<std::weak_ptr<platform::Object>> made = {
         game, game->numpad, game->View().volumeslider, game->View().speedslider};
-    for (const auto& key : game->numpad->buttons)
+    for (const auto& key : game->numpad->Buttons())
         made.push_back(key);
     game.reset();
     for (const auto& gadget : made)

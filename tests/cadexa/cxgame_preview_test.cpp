@@ -251,10 +251,10 @@ TEST_F(Preview, eachPressedKeyFlashesForItsOwn300Ms) {
     Start(cxGame::piString, 3, DEFAULT_PACE);
     const int32_t first = Now();
     Frame();
-    EXPECT_EQ(game->numpad->buttons[3]->flashtime.At(), first + 300);
+    EXPECT_EQ(game->numpad->Buttons()[3]->flashtime.At(), first + 300);
     RunPreview();
-    EXPECT_EQ(game->numpad->buttons[POINT]->flashtime.At(), first + 181 + 300);
-    EXPECT_EQ(game->numpad->buttons[1]->flashtime.At(), first + 428 + 300);
+    EXPECT_EQ(game->numpad->Buttons()[POINT]->flashtime.At(), first + 181 + 300);
+    EXPECT_EQ(game->numpad->Buttons()[1]->flashtime.At(), first + 428 + 300);
 }
 
 } // namespace

@@ -22,7 +22,7 @@ class Numpad : public testing_support::GadgetScreen {
     std::vector<int32_t> Flashing() const {
         std::vector<int32_t> keys;
         for (int32_t i = 0; i < 11; ++i)
-            if (pad->buttons[i]->flashtime.Pending(platform::Millisecs())) keys.push_back(i);
+            if (pad->Buttons()[i]->flashtime.Pending(platform::Millisecs())) keys.push_back(i);
         return keys;
     }
 
@@ -31,10 +31,10 @@ class Numpad : public testing_support::GadgetScreen {
         ASSERT_EQ(log->Ids(), (std::vector<int32_t>{gui::EVENT_GADGETACTION}));
         const gui::cxEvent& e = *log->events[0];
         EXPECT_EQ(e.data, static_cast<float>(index));
-        EXPECT_EQ(e.origin, pad->buttons[index]);
+        EXPECT_EQ(e.origin, pad->Buttons()[index]);
         EXPECT_EQ(e.source, pad);
         ASSERT_NE(e.parent, nullptr);
-        EXPECT_EQ(e.parent->source, pad->buttons[index]);
+        EXPECT_EQ(e.parent->source, pad->Buttons()[index]);
     }
 
     std::shared_ptr<cxNumpad> pad;
@@ -52,9 +52,9 @@ TEST_P(NumpadLayout, PlacesTheKeysInACalculatorGrid) {
     const LayoutCase& c = GetParam();
     Make(c.area.x, c.area.y, c.area.w, c.area.h);
     for (int32_t i = 0; i < 11; ++i) {
-        ASSERT_NE(pad->buttons[i], nullptr);
-        EXPECT_EQ(Place(*pad->buttons[i]), c.keys[i]) << "key " << i;
-        EXPECT_EQ(pad->buttons[i]->GetText(), i == 10 ? u"." : platform::IntToText(i));
+        ASSERT_NE(pad->Buttons()[i], nullptr);
+        EXPECT_EQ(Place(*pad->Buttons()[i]), c.keys[i]) << "key " << i;
+        EXPECT_EQ(pad->Buttons()[i]->GetText(), i == 10 ? u"." : platform::IntToText(i));
     }
     EXPECT_EQ(pad->GetX(), c.keys[7].x);
     EXPECT_EQ(pad->GetY(), c.keys[7].y);
@@ -114,21 +114,21 @@ TEST_F(Numpad, KeysAreDrawnInCreationOrderOneToNineThenZeroThenThePoint) {
                 {int32_t(p.x) - 1, int32_t(p.y) - 1, int32_t(p.width) + 2, int32_t(p.height) + 2});
     std::vector<Rect> expected;
     for (int32_t i : {1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 10})
-        expected.push_back(Place(*pad->buttons[i]));
+        expected.push_back(Place(*pad->Buttons()[i]));
     EXPECT_EQ(blocks, expected);
 }
 
 TEST_F(Numpad, SetPositionMovesEveryKeySoThatKeySevenLandsThere) {
     Make(0, 0, 480, 600);
     pad->SetPosition(100, 50);
-    EXPECT_EQ(Place(*pad->buttons[7]), (Rect{100, 50, 160, 150}));
-    EXPECT_EQ(Place(*pad->buttons[0]), (Rect{100, 500, 320, 150}));
-    EXPECT_EQ(Place(*pad->buttons[10]), (Rect{420, 500, 160, 150}));
+    EXPECT_EQ(Place(*pad->Buttons()[7]), (Rect{100, 50, 160, 150}));
+    EXPECT_EQ(Place(*pad->Buttons()[0]), (Rect{100, 500, 320, 150}));
+    EXPECT_EQ(Place(*pad->Buttons()[10]), (Rect{420, 500, 160, 150}));
     EXPECT_EQ(pad->GetX(), 100);
     EXPECT_EQ(pad->GetY(), 50);
 
     pad->SetPosition(-20, -30);
-    EXPECT_EQ(Place(*pad->buttons[3]), (Rect{300, 270, 160, 150}));
+    EXPECT_EQ(Place(*pad->Buttons()[3]), (Rect{300, 270, 160, 150}));
 }
 
 struct TypedCase {
@@ -198,7 +198,7 @@ TEST_P(NumpadCodePress, PressWithoutAnEventStandsInAnActionFromTheKeypad) {
     EXPECT_EQ(e.extra, nullptr);
     EXPECT_EQ(e.parent->data, static_cast<float>(index));
     EXPECT_EQ(Flashing(), (std::vector<int32_t>{index}));
-    EXPECT_EQ(pad->buttons[index]->flashtime.At(), 1300);
+    EXPECT_EQ(pad->Buttons()[index]->flashtime.At(), 1300);
 }
 
 // Here `code` is the index handed to PressButton.
@@ -214,7 +214,7 @@ TEST_F(Numpad, ClickDeliversOneActionWithoutFlashAndNoneOfTheKeysMouseEvents) {
     Make(0, 0, 480, 600);
     MoveTo(400, 375);
     Press(400, 375);
-    EXPECT_EQ(pad->buttons[3]->GetMouseDown(), 1);
+    EXPECT_EQ(pad->Buttons()[3]->GetMouseDown(), 1);
     Release(400, 375);
     MoveTo(490, 700);
     ExpectOnePress(3);
@@ -226,9 +226,9 @@ TEST_F(Numpad, ClickDeliversOneActionWithoutFlashAndNoneOfTheKeysMouseEvents) {
 // A label is for the eye only: a relabelled key still reports its own index.
 TEST_F(Numpad, AKeyReportsItsOwnIndexWhateverItsLabelSays) {
     Make(0, 0, 480, 600);
-    pad->buttons[2]->SetText(u".");
+    pad->Buttons()[2]->SetText(u".");
     pad->PressButton(2, nullptr);
-    pad->buttons[cxNumpad::POINT_KEY]->SetText(u"8");
+    pad->Buttons()[cxNumpad::POINT_KEY]->SetText(u"8");
     pad->PressButton(cxNumpad::POINT_KEY, nullptr);
     const auto actions = log->Actions();
     ASSERT_EQ(actions.size(), 2u);
@@ -243,7 +243,7 @@ TEST_F(Numpad, ButtonCallbackDropsEventsThatNoneOfItsKeysRaised) {
     cxNumpad::ButtonCallback(
         gui::cxEvent::Create(gui::EVENT_GADGETACTION, pad, 1.0f, nullptr, 0, 0), pad);
     cxNumpad::ButtonCallback(
-        gui::cxEvent::Create(gui::EVENT_MOUSEDOWN, pad->buttons[1], 1.0f, nullptr, 0, 0), pad);
+        gui::cxEvent::Create(gui::EVENT_MOUSEDOWN, pad->Buttons()[1], 1.0f, nullptr, 0, 0), pad);
     cxNumpad::ButtonCallback(
         gui::cxEvent::Create(gui::EVENT_GADGETACTION, stranger, 4.0f, nullptr, 0, 0), pad);
     EXPECT_TRUE(log->events.empty());

@@ -59,7 +59,7 @@ TEST_F(WidgetsOnScreen, KeysShowTheirBlocksWithTwoPixelSeamsAndAFlashingKeyIsRed
 
     // Key k's lower-left corner (clear of label and highlight) and its top middle.
     for (int32_t k = 0; k <= 10; ++k) {
-        const auto& key = *pad->buttons[k];
+        const auto& key = *pad->Buttons()[k];
         const int x = key.GetX(), y = key.GetY(), h = key.GetHeight();
         const bool flashing = k == 5;
         EXPECT_EQ(shot.At(x + 3, y + h - 3), flashing ? (Rgb{255, 0, 0}) : FACE) << "key " << k;
@@ -78,7 +78,7 @@ TEST_F(WidgetsOnScreen, KeysShowTheirBlocksWithTwoPixelSeamsAndAFlashingKeyIsRed
 
     clock.Advance(300);
     gui::cxGadget::RenderAll();
-    EXPECT_EQ(Shot().At(pad->buttons[5]->GetX() + 3, pad->buttons[5]->GetY() + 27), FACE);
+    EXPECT_EQ(Shot().At(pad->Buttons()[5]->GetX() + 3, pad->Buttons()[5]->GetY() + 27), FACE);
 }
 
 TEST_F(WidgetsOnScreen, SlidersShowABlackTrackUnderATranslucentGreyKnob) {

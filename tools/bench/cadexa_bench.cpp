@@ -467,7 +467,7 @@ int main(int argc, char** argv) {
     runs.push_back(Run("idle", *game, frames, [](int) {}));
     runs.push_back(Run("key flashes", *game, frames, [&](int i) {
         // A key lights up every 20 frames and stays red for 300 ms (18 frames).
-        if (i % 20 == 0) game->numpad->buttons[static_cast<size_t>(i / 20 % 11)]->Flash();
+        if (i % 20 == 0) game->numpad->Buttons()[static_cast<size_t>(i / 20 % 11)]->Flash();
     }));
     const auto& volume = *game->View().volumeslider;
     const int32_t knobX = volume.GetX() + volume.GetWidth() / 2;
