@@ -44,7 +44,8 @@ class Snapshot {
 };
 
 // What the open window shows on the display now, as xwd reads it from the X server: the frame
-// presented last, not the back buffer. nullopt while the window is not mapped.
+// presented last, not the back buffer. nullopt while the window is not mapped. A window over
+// this one would be read instead, so the suites that use it run alone (tests/CMakeLists.txt).
 std::optional<testing_support::XwdImage> ShownOnScreen();
 
 // The smallest box holding every pixel that is not the background, and how many there are.
