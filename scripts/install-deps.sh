@@ -14,6 +14,8 @@ if [ "${1:-}" = --test ]; then
     libgtest-dev
     xvfb xauth xdotool x11-apps x11-utils
     dpkg-dev desktop-file-utils appstream
+    # The locale sources that the tests build a decimal-comma locale from
+    locales
     # Making voice packs (tools/make_voice.sh) and checking them (tools/check_voice.sh)
     espeak-ng festival festvox-us-slt-hts sox vorbis-tools ffmpeg pocketsphinx pocketsphinx-en-us
     # Building and running the fuzz targets (scripts/fuzz.sh)
