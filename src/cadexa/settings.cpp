@@ -22,16 +22,26 @@ void StoreDefaultIfEmpty(TIniSection& section, const Text& key, const Text& def)
         section.SetValue(key, def);
 }
 
-// The section of each setting, as IniLoadDef finds or adds it in table order. Each name is
-// looked up once: a file may hold a million sections.
+// The section of each setting, as IniLoadDef finds or adds it in table order. The sections are
+// walked once for all the names, as a file may hold a million of them; the missing names are then
+// added in table order.
 SettingSections FindSettingSections(TTarnIni& ini) {
     SettingSections sections{};
+    size_t missing = sections.size();
+    for (TIniSection& section : ini.Sections->_sections) {
+        for (size_t index = 0; index < sections.size(); ++index) {
+            if (sections[index] || section.Name != SETTING_DEFAULTS[index].section) continue;
+            sections[index] = &section;
+            --missing;
+        }
+        if (missing == 0) break;
+    }
     for (size_t index = 0; index < sections.size(); ++index) {
+        if (sections[index]) continue;
         const std::u16string_view name = SETTING_DEFAULTS[index].section;
-        size_t same = 0;
-        while (same < index && SETTING_DEFAULTS[same].section != name)
-            ++same;
-        sections[index] = same < index ? sections[same] : &FirstOrNewSection(ini, Text(name));
+        TIniSection* const added = ini.AddSection(Text(name));
+        for (size_t same = index; same < sections.size(); ++same)
+            if (SETTING_DEFAULTS[same].section == name) sections[same] = added;
     }
     return sections;
 }

@@ -105,6 +105,11 @@ INSTANTIATE_TEST_SUITE_P(
                     "[Extra]\r\nz=1\r\n\r\n[Game]\r\nSpare=x\r\nStart=3\r\nString=Pi day\r\n\r\n"
                     "[Settings]\r\nFullscreen=0\r\nHeight=400\r\nPreview Time=40\r\n"
                     "Sound Volume=100\r\nWidth=500\r\nX=5\r\n\r\n"},
+        StartUpCase{"TheFirstOfARepeatedSectionTakesTheDefaults",
+                    "[Settings]\n[Game]\nString=e\n[Settings]\nWidth=800\n",
+                    "[Settings]\r\nFullscreen=0\r\nHeight=400\r\nPreview Time=40\r\n"
+                    "Sound Volume=100\r\nWidth=800\r\nX=5\r\n\r\n"
+                    "[Game]\r\nStart=3\r\nString=e\r\n\r\n[Settings]\r\n\r\n"},
         StartUpCase{"ALowerCaseSectionStaysUnusedBesideTheRealOne", "[settings]\nWidth=800\n",
                     "[settings]\r\nWidth=800\r\n\r\n[Game]\r\nStart=3\r\nString=pi\r\n\r\n"
                     "[Settings]\r\nFullscreen=0\r\nHeight=400\r\nPreview Time=40\r\n"
