@@ -209,18 +209,27 @@ SectionValues::EntryArray::EntryArray(const EntryArray& other) {
 }
 
 void SectionValues::EntryArray::Insert(size_t index, Entry entry) {
-    if (size_ == capacity_) {
-        if (capacity_ > std::numeric_limits<uint32_t>::max() / 2)
+    if (size_ == 0) {
+        storage_.one = entry;
+        size_ = 1;
+        return;
+    }
+    Entry* entries = nullptr;
+    if (size_ == 1) {
+        entries = static_cast<Entry*>(std::malloc(2 * sizeof(Entry)));
+        if (!entries) throw std::bad_alloc();
+        entries[0] = storage_.one;
+        SetHeap(entries, 2);
+    } else if (size_ == storage_.heap.capacity) {
+        if (size_ > std::numeric_limits<uint32_t>::max() / 2)
             throw std::length_error("a section holds 2^31 keys");
         // Grown in place where the allocator can, as a large array is moved without a copy.
-        const size_t bytes = 2 * size_t{capacity_} * sizeof(Entry);
-        void* grown = capacity_ > 1 ? std::realloc(storage_.heap, bytes) : std::malloc(bytes);
-        if (!grown) throw std::bad_alloc();
-        if (capacity_ == 1) std::memcpy(grown, &storage_.one, sizeof(Entry) * size_);
-        storage_.heap = static_cast<Entry*>(grown);
-        capacity_ *= 2;
+        entries = static_cast<Entry*>(std::realloc(Heap(), 2 * size_t{size_} * sizeof(Entry)));
+        if (!entries) throw std::bad_alloc();
+        SetHeap(entries, 2 * size_);
+    } else {
+        entries = Heap();
     }
-    Entry* entries = begin();
     std::copy_backward(entries + index, entries + size_, entries + size_ + 1);
     entries[index] = entry;
     ++size_;
@@ -228,13 +237,35 @@ void SectionValues::EntryArray::Insert(size_t index, Entry entry) {
 
 void SectionValues::EntryArray::Erase(size_t index) {
     std::copy(begin() + index + 1, end(), begin() + index);
-    --size_;
+    Truncate(size_ - 1);
+}
+
+void SectionValues::EntryArray::Truncate(size_t size) {
+    if (size_ > 1 && size <= 1) {
+        Entry* const heap = Heap();
+        const Entry first = heap[0];
+        std::free(heap);
+        storage_.one = first;
+    }
+    size_ = static_cast<uint32_t>(size);
+}
+
+SectionValues::Entry* SectionValues::EntryArray::Heap() const {
+    Entry* heap = nullptr;
+    std::memcpy(&heap, storage_.heap.halves, sizeof heap);
+    return heap;
+}
+
+void SectionValues::EntryArray::SetHeap(Entry* heap, uint32_t capacity) {
+    HeapPlace place{};
+    std::memcpy(place.halves, &heap, sizeof heap);
+    place.capacity = capacity;
+    storage_.heap = place;
 }
 
 void SectionValues::EntryArray::Swap(EntryArray& other) noexcept {
     std::swap(storage_, other.storage_);
     std::swap(size_, other.size_);
-    std::swap(capacity_, other.capacity_);
 }
 
 } // namespace cadexa

@@ -29,6 +29,9 @@ class SectionValues {
     };
 
     // The entries, on the heap only from the second on, as most sections hold a single key.
+    // Sixteen bytes, so that each of the million sections a file may hold stays small: the heap
+    // pointer is kept in two 32-bit halves, and the entries are on the heap exactly while there
+    // are two or more of them.
     class EntryArray {
       public:
         EntryArray() = default;
@@ -39,11 +42,11 @@ class SectionValues {
             return *this;
         }
         ~EntryArray() {
-            if (capacity_ > 1) std::free(storage_.heap);
+            if (size_ > 1) std::free(Heap());
         }
 
-        Entry* begin() { return capacity_ > 1 ? storage_.heap : &storage_.one; }
-        const Entry* begin() const { return capacity_ > 1 ? storage_.heap : &storage_.one; }
+        Entry* begin() { return size_ > 1 ? Heap() : &storage_.one; }
+        const Entry* begin() const { return size_ > 1 ? Heap() : &storage_.one; }
         Entry* end() { return begin() + size_; }
         const Entry* end() const { return begin() + size_; }
         size_t size() const { return size_; }
@@ -53,18 +56,24 @@ class SectionValues {
 
         void Insert(size_t index, Entry entry);
         void Erase(size_t index);
-        void Truncate(size_t size) { size_ = static_cast<uint32_t>(size); }
+        void Truncate(size_t size);
 
       private:
+        struct HeapPlace {
+            uint32_t halves[2]; // an Entry*, copied in and out
+            uint32_t capacity;
+        };
+
+        Entry* Heap() const;
+        void SetHeap(Entry* heap, uint32_t capacity);
         void Swap(EntryArray& other) noexcept;
 
         union Storage {
             Entry one;
-            Entry* heap;
+            HeapPlace heap;
         };
         Storage storage_{.one = {}};
         uint32_t size_ = 0;
-        uint32_t capacity_ = 1;
     };
 
   public:
