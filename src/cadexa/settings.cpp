@@ -2,6 +2,7 @@
 
 #include "platform/wrapping_int.h"
 
+#include <algorithm>
 #include <string_view>
 
 namespace cadexa {
@@ -26,22 +27,30 @@ void StoreDefaultIfEmpty(TIniSection& section, const Text& key, const Text& def)
 // walked once for all the names, as a file may hold a million of them; the missing names are then
 // added in table order.
 SettingSections FindSettingSections(TTarnIni& ini) {
-    SettingSections sections{};
-    size_t missing = sections.size();
-    for (TIniSection& section : ini.Sections->_sections) {
-        for (size_t index = 0; index < sections.size(); ++index) {
-            if (sections[index] || section.Name != SETTING_DEFAULTS[index].section) continue;
-            sections[index] = &section;
+    // The table's section names, each once, and where each first stands in the document.
+    std::array<std::u16string_view, SETTING_DEFAULTS.size()> names{};
+    std::array<TIniSection*, SETTING_DEFAULTS.size()> firsts{};
+    size_t count = 0;
+    for (const SettingDefault& setting : SETTING_DEFAULTS)
+        if (std::find(names.begin(), names.begin() + count, setting.section) ==
+            names.begin() + count)
+            names[count++] = setting.section;
+    size_t missing = count;
+    for (auto section = ini.Sections->_sections.begin();
+         missing > 0 && section != ini.Sections->_sections.end(); ++section) {
+        for (size_t index = 0; index < count; ++index) {
+            if (firsts[index] || section->Name != names[index]) continue;
+            firsts[index] = &*section;
             --missing;
         }
-        if (missing == 0) break;
     }
+    SettingSections sections{};
     for (size_t index = 0; index < sections.size(); ++index) {
-        if (sections[index]) continue;
-        const std::u16string_view name = SETTING_DEFAULTS[index].section;
-        TIniSection* const added = ini.AddSection(Text(name));
-        for (size_t same = index; same < sections.size(); ++same)
-            if (SETTING_DEFAULTS[same].section == name) sections[same] = added;
+        const size_t name = static_cast<size_t>(
+            std::find(names.begin(), names.begin() + count, SETTING_DEFAULTS[index].section) -
+            names.begin());
+        if (!firsts[name]) firsts[name] = ini.AddSection(Text(names[name]));
+        sections[index] = firsts[name];
     }
     return sections;
 }
