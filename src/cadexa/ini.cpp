@@ -285,18 +285,21 @@ std::shared_ptr<TSectionList> TSectionList::Create() {
 
 int32_t TTarnIni::Load() {
     const std::string path = platform::ToBytes(Filename);
+    platform::FileRead file = platform::ReadOwnFile(path, MAX_FILE_SIZE);
+    if (!file.bytes && !file.absent) {
+        _filestate = FileState::LeftAlone;
+        platform::ReportFileProblem(path, file.problem + "; it is left untouched");
+        return 0;
+    }
     platform::RemoveLeftoverTempFiles(path);
-    platform::RemoveLeftoverTempFiles(path + ".bak");
-    platform::FileRead file = platform::ReadWholeFile(path, MAX_FILE_SIZE);
     if (!file.bytes) {
-        _filestate = file.absent ? FileState::Free : FileState::LeftAlone;
-        if (!file.absent)
-            platform::ReportFileProblem(path, file.problem + "; it is left untouched");
+        _filestate = FileState::Free;
         return 0;
     }
     _loss = LoadBytes(*file.bytes);
     _filestate = _loss.empty() ? FileState::Whole : FileState::Partial;
     _original = _loss.empty() ? platform::Bytes() : std::move(*file.bytes);
+    _mode = file.mode;
     return 0;
 }
 
@@ -373,15 +376,30 @@ int32_t TTarnIni::Save(int32_t replace) {
     const platform::FileType type = platform::GetFileType(path);
     if (type == platform::FileType::Directory) return 0;
     if (type == platform::FileType::File && replace != 1) return 0;
+    // Written, it would be refused at the next start: the rewrite can grow a file to twice its
+    // size ("k" becomes "k=" and each line ends in CR LF).
+    uint64_t size = 0;
+    WriteIniBytes([&size](std::span<const uint8_t> piece) {
+        size += piece.size();
+        return true;
+    });
+    if (size > MAX_FILE_SIZE) {
+        platform::ReportFileProblem(path, "would be " + std::to_string(size) +
+                                              " bytes rewritten, more than the " +
+                                              std::to_string(MAX_FILE_SIZE >> 20) +
+                                              " MB read at a start; it is left as it was");
+        return 0;
+    }
     std::string why;
     if (type == platform::FileType::File && _filestate == FileState::Partial) {
-        const std::string backup = path + ".bak";
-        if (!platform::WriteFileAtomic(backup, _original, &why, path)) {
-            platform::ReportFileProblem(path, _loss + ", and " + backup + " cannot be written (" +
-                                                  why + ") to keep it, so it is left untouched");
+        const std::optional<std::string> backup =
+            platform::WriteBackupFile(path, _original, _mode, why);
+        if (!backup) {
+            platform::ReportFileProblem(path, _loss + ", and no backup of it can be written (" +
+                                                  why + "), so it is left untouched");
             return 0;
         }
-        platform::ReportFileProblem(path, _loss + "; the file as it was is kept as " + backup);
+        platform::ReportFileProblem(path, _loss + "; the file as it was is kept as " + *backup);
     }
     // Replaced atomically: a full disk or an unwritable folder leaves the old file whole, and
     // the caller goes on with the values it already has.

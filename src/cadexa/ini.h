@@ -5,8 +5,9 @@
 // Files are read and written one byte per character through platform/files.h; saving goes
 // through an atomic replace, so a failed write leaves the old file as it was. A file is never
 // lost: one that is not read to its end, or holds what the document cannot keep, is copied to
-// "<file>.bak" before a save replaces it; one that cannot be read is never written. Each such
-// case is said in one line on stderr.
+// "<file>.bak" (or the next free "<file>.bak.N") before a save replaces it; one that cannot be
+// read, or that is not the player's own, is never written; nor is a file that would grow past
+// what is read at a start. Each such case is said in one line on stderr.
 // Left out on purpose: escapes, line continuation. Values are kept as text, since the document
 // never stores anything else.
 #include "cadexa/section_values.h"
@@ -91,16 +92,18 @@ class TTarnIni : public platform::Object {
     static constexpr uint64_t MAX_FILE_SIZE = uint64_t{16} << 20;
 
     // Adds the file's sections and keys to what the document holds. A missing file adds
-    // nothing; one that cannot be read, is no regular file or is larger than MAX_FILE_SIZE adds
-    // nothing and is never written by Save. Leftover temporary files of a save that was killed
-    // are removed first. A UTF-8 byte-order mark at the start is skipped.
+    // nothing; one that cannot be read, is no regular file, is larger than MAX_FILE_SIZE or is
+    // not the player's own (platform::ReadOwnFile) adds nothing and is never written by Save.
+    // Leftover temporary files of a save that was killed are removed. A UTF-8 byte-order mark at
+    // the start is skipped.
     int32_t Load();
     // The same rules for bytes in memory. Returns what of them the document does not hold (the
     // first such line and why), empty when nothing was lost.
     std::string LoadBytes(std::span<const uint8_t> bytes);
     // Writes the whole document when the path is free, or is a regular file and replace is 1;
-    // never over a file that Load left alone. A file Load did not take in whole is first kept as
-    // "<file>.bak", with the same permissions; without that backup it is not replaced.
+    // never over a file that Load left alone, and never when the text would pass MAX_FILE_SIZE.
+    // A file Load did not take in whole is first kept by platform::WriteBackupFile as
+    // "<file>.bak" or the next free "<file>.bak.N"; without that backup it is not replaced.
     int32_t Save(int32_t replace);
     SectionPtr AddSection(const Text& name);
     SectionPtr GetSection(const Text& name) const;
@@ -122,6 +125,7 @@ class TTarnIni : public platform::Object {
     FileState _filestate = FileState::Free; // what the last Load found
     std::string _loss;                      // for Partial: what was lost
     platform::Bytes _original;              // for Partial: the file as read, for the backup
+    uint32_t _mode = 0;                     // for Partial: its permission bits, for the backup
 };
 
 } // namespace cadexa

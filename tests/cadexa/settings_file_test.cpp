@@ -8,9 +8,13 @@
 
 #include <algorithm>
 #include <csignal>
+#include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <map>
 #include <ostream>
 #include <string>
 #include <sys/resource.h>
@@ -148,26 +152,133 @@ TEST_F(SettingsFile, AFileReadToItsEndIsRewrittenWithoutABackupOrAWord) {
     EXPECT_EQ(folder.Read("settings.ini"), Game("Start=6\r\nString=h\r\n") + SETTINGS_SECTION);
 }
 
-TEST_F(SettingsFile, WithoutItsBackupAPartlyReadFileIsLeftUntouched) {
-    fs::create_directory(folder.Path() / "settings.ini.bak");
-    folder.Write("settings.ini", "k=v\n");
+// Every regular file below the folder, by its path there, with its bytes.
+std::map<std::string, std::string> Contents(const fs::path& folder) {
+    std::map<std::string, std::string> contents;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        if (!entry.is_regular_file()) continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        contents[fs::relative(entry.path(), folder)] =
+            std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    return contents;
+}
+
+// What is already at "settings.ini.bak" before start-up meets a partly read file.
+struct BackupCase {
+    const char* name;
+    std::function<void(const testing_support::TempFolder&)> make;
+    const char* keptAs;
+};
+
+void PrintTo(const BackupCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class EarlierBackup : public SettingsFile, public testing::WithParamInterface<BackupCase> {};
+
+TEST_P(EarlierBackup, IsNeverReplacedNorFollowed) {
+    const std::string partly = "k=v\n";
+    folder.Write("settings.ini", partly);
+    folder.Write("notes.txt", "the player's notes");
+    GetParam().make(folder);
+    const auto kind = [&](const char* name) {
+        return fs::symlink_status(folder.Path() / name).type();
+    };
+    const fs::file_type before = kind("settings.ini.bak");
+    const std::map<std::string, std::string> earlier = Contents(folder.Path());
     const std::vector<std::string> said = StartUp();
-    EXPECT_EQ(folder.Read("settings.ini"), "k=v\n");
-    EXPECT_TRUE(fs::is_empty(folder.Path() / "settings.ini.bak"));
+
+    EXPECT_EQ(folder.Read("settings.ini"), FIRST_RUN_FILE);
+    EXPECT_EQ(kind("settings.ini.bak"), before);
+    std::map<std::string, std::string> now = Contents(folder.Path());
+    now.erase("settings.ini");
+    now.erase(GetParam().keptAs);
+    for (const auto& [name, bytes] : now)
+        EXPECT_EQ(bytes, earlier.at(name)) << name;
+    EXPECT_EQ(folder.Read("notes.txt"), "the player's notes");
+    EXPECT_EQ(folder.Read(GetParam().keptAs), partly);
+    EXPECT_EQ(kind(GetParam().keptAs), fs::file_type::regular);
     ASSERT_EQ(said.size(), 1u);
-    EXPECT_NE(
-        said[0].find(folder.PathOf("settings.ini.bak") + " cannot be written (is a directory)"),
-        std::string::npos)
+    EXPECT_NE(said[0].find("kept as " + folder.PathOf(GetParam().keptAs)), std::string::npos)
         << said[0];
 }
 
-TEST_F(SettingsFile, AnOlderBackupIsReplaced) {
-    folder.Write("settings.ini.bak", "an older backup, much longer than the new one");
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EarlierBackup,
+    testing::Values(
+        BackupCase{"ThePlayersOwnFile",
+                   [](const auto& f) { f.Write("settings.ini.bak", "the player's own backup"); },
+                   "settings.ini.bak.1"},
+        BackupCase{"ALinkToAnotherFile",
+                   [](const auto& f) {
+                       fs::create_symlink(f.Path() / "notes.txt", f.Path() / "settings.ini.bak");
+                   },
+                   "settings.ini.bak.1"},
+        BackupCase{"ALinkToNothing",
+                   [](const auto& f) {
+                       fs::create_symlink(f.Path() / "new.txt", f.Path() / "settings.ini.bak");
+                   },
+                   "settings.ini.bak.1"},
+        BackupCase{"ADirectory",
+                   [](const auto& f) { fs::create_directory(f.Path() / "settings.ini.bak"); },
+                   "settings.ini.bak.1"},
+        BackupCase{"TwoTaken",
+                   [](const auto& f) {
+                       f.Write("settings.ini.bak", "one");
+                       f.Write("settings.ini.bak.1", "two");
+                   },
+                   "settings.ini.bak.2"},
+        BackupCase{"TheSameBytesAlready",
+                   [](const auto& f) { f.Write("settings.ini.bak", "k=v\n"); },
+                   "settings.ini.bak"}),
+    [](const testing::TestParamInfo<BackupCase>& info) { return std::string(info.param.name); });
+
+TEST_F(SettingsFile, ABackupIsNoWiderThanTheOriginalWhateverTheUmask) {
     folder.Write("settings.ini", "k=v\n");
+    ASSERT_EQ(chmod(folder.PathOf("settings.ini").c_str(), 0600), 0);
+    const mode_t mask = umask(0);
     StartUp();
-    EXPECT_EQ(folder.Read("settings.ini.bak"), "k=v\n");
-    EXPECT_EQ(folder.Read("settings.ini"), FIRST_RUN_FILE);
-    EXPECT_EQ(Entries(), (Names{"settings.ini", "settings.ini.bak"}));
+    umask(mask);
+    EXPECT_EQ(Mode(folder.Path() / "settings.ini.bak"), 0600u);
+}
+
+// Start-up in a child whose writes to files fail past `bytes`, as on a full disk; stderr goes
+// into a pipe, as a file there would be limited as well. Its wait status, and its lines.
+int StartUpOnAFullDisk(const Text& path, rlim_t bytes, std::vector<std::string>& said) {
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) return -1;
+    const int status = testing_support::RunInChild([&] {
+        dup2(pipeEnds[1], STDERR_FILENO);
+        const rlimit limit{bytes, bytes};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        std::signal(SIGXFSZ, SIG_IGN);
+        return LoadSettingsFile(path).width == 500 ? 0 : 1;
+    });
+    close(pipeEnds[1]);
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+        text.append(buffer, static_cast<size_t>(n));
+    close(pipeEnds[0]);
+    said = Lines(text);
+    return status;
+}
+
+TEST_F(SettingsFile, WithoutItsBackupAPartlyReadFileIsLeftUntouched) {
+    folder.Write("settings.ini", "k=v\n");
+    std::vector<std::string> said;
+    // Not even the backup's first byte fits.
+    const int status = StartUpOnAFullDisk(Path(), 0, said);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(folder.Read("settings.ini"), "k=v\n");
+    EXPECT_EQ(Entries(), Names{"settings.ini"});
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_NE(said[0].find(folder.PathOf("settings.ini") +
+                           ": line 1 has a key outside any section, so the rest is not read, "
+                           "and no backup of it can be written (File too large)"),
+              std::string::npos)
+        << said[0];
 }
 
 // The bytes a refused file holds, and what start-up must say about it.
@@ -282,6 +393,125 @@ TEST_F(SettingsFile, ALinkToNothingYetCreatesItsTargetWithTheUsualMode) {
     EXPECT_EQ(Mode(folder.Path() / "real/new.ini"), 0644u);
 }
 
+// What another local user planted, or may change, where the settings live. The file holds a
+// line before its first section, so a start that took it would write a backup, and
+// "settings.ini.bak" links to a file of the player's elsewhere.
+struct ForeignCase {
+    const char* name;
+    std::function<void(const testing_support::TempFolder& folder,
+                       const testing_support::TempFolder& home, testing_support::User other)>
+        make;
+    const char* cause;
+};
+
+void PrintTo(const ForeignCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ForeignSettings : public SettingsFile, public testing::WithParamInterface<ForeignCase> {
+  protected:
+    testing_support::TempFolder home;
+};
+
+TEST_P(ForeignSettings, AreNeitherReadNorWrittenNorFollowed) {
+    if (geteuid() != 0) GTEST_SKIP() << "only root can give files to another user";
+    const auto other = testing_support::UnprivilegedUser();
+    ASSERT_TRUE(other) << "no other user";
+    const std::string planted = "Start=9\n[Game]\nString=h\n";
+    const std::string keys = "ssh-ed25519 AAAA the player's key\n";
+    folder.Write("settings.ini", planted);
+    home.Write("authorized_keys", keys);
+    fs::create_symlink(home.Path() / "authorized_keys", folder.Path() / "settings.ini.bak");
+    GetParam().make(folder, home, *other);
+    const Names before = Entries();
+    const auto type = fs::symlink_status(folder.Path() / "settings.ini").type();
+    const std::map<std::string, std::string> folderBefore = Contents(folder.Path());
+    const std::map<std::string, std::string> homeBefore = Contents(home.Path());
+
+    GameSettings settings;
+    const std::vector<std::string> said = StartUp(&settings);
+
+    EXPECT_EQ(Entries(), before);
+    EXPECT_EQ(fs::symlink_status(folder.Path() / "settings.ini").type(), type);
+    EXPECT_EQ(Contents(folder.Path()), folderBefore);
+    EXPECT_EQ(Contents(home.Path()), homeBefore);
+    EXPECT_EQ(home.Read("authorized_keys"), keys);
+    EXPECT_EQ(settings.sequence, SequenceChoice::Pi) << "the defaults apply";
+    EXPECT_EQ(settings.start, 3);
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_NE(said[0].find(folder.PathOf("settings.ini") + ": "), std::string::npos) << said[0];
+    EXPECT_NE(said[0].find(GetParam().cause), std::string::npos) << said[0];
+    EXPECT_NE(said[0].find("left untouched"), std::string::npos) << said[0];
+}
+
+void Give(const fs::path& path, testing_support::User user) {
+    ASSERT_EQ(lchown(path.c_str(), user.uid, user.gid), 0) << path;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ForeignSettings,
+    testing::Values(
+        ForeignCase{
+            "AFolderEveryUserCanWrite",
+            [](const auto& f, const auto&, auto) { ASSERT_EQ(chmod(f.Path().c_str(), 01777), 0); },
+            "which can be written by every user"},
+        ForeignCase{"AFolderOfAGroupWithAnotherUserInIt",
+                    [](const auto& f, const auto&, auto other) {
+                        ASSERT_EQ(chown(f.Path().c_str(), 0, other.gid), 0);
+                        ASSERT_EQ(chmod(f.Path().c_str(), 0775), 0);
+                    },
+                    "which can be written by the users of group"},
+        ForeignCase{"AFolderOfAnotherUser",
+                    [](const auto& f, const auto&, auto other) { Give(f.Path(), other); },
+                    "which belongs to user"},
+        ForeignCase{
+            "AFileOfAnotherUser",
+            [](const auto& f, const auto&, auto other) { Give(f.Path() / "settings.ini", other); },
+            "settings.ini: belongs to user"},
+        ForeignCase{"AFileEveryUserCanWrite",
+                    [](const auto& f, const auto&, auto) {
+                        ASSERT_EQ(chmod(f.PathOf("settings.ini").c_str(), 0666), 0);
+                    },
+                    "settings.ini: can be written by every user"},
+        ForeignCase{"ALinkOfAnotherUser",
+                    [](const auto& f, const auto& h, auto other) {
+                        h.Write("notes.txt", "[Game]\nString=h\n");
+                        fs::remove(f.Path() / "settings.ini");
+                        fs::create_symlink(h.Path() / "notes.txt", f.Path() / "settings.ini");
+                        Give(f.Path() / "settings.ini", other);
+                    },
+                    "is a link that belongs to user"},
+        ForeignCase{"ALinkToAFileOfAnotherUser",
+                    [](const auto& f, const auto& h, auto other) {
+                        h.Write("theirs.ini", "[Game]\nString=h\n");
+                        Give(h.Path() / "theirs.ini", other);
+                        fs::remove(f.Path() / "settings.ini");
+                        fs::create_symlink(h.Path() / "theirs.ini", f.Path() / "settings.ini");
+                    },
+                    "theirs.ini, which belongs to user"},
+        ForeignCase{"ALinkIntoAFolderEveryUserCanWrite",
+                    [](const auto& f, const auto& h, auto) {
+                        fs::create_directory(h.Path() / "open");
+                        ASSERT_EQ(chmod((h.Path() / "open").c_str(), 0777), 0);
+                        h.Write("open/settings.ini", "[Game]\nString=h\n");
+                        fs::remove(f.Path() / "settings.ini");
+                        fs::create_symlink(h.Path() / "open/settings.ini",
+                                           f.Path() / "settings.ini");
+                    },
+                    "is a link into"}),
+    [](const testing::TestParamInfo<ForeignCase>& info) { return std::string(info.param.name); });
+
+TEST_F(SettingsFile, AFolderOfAGroupOfThePlayerAloneIsThePlayersOwn) {
+    if (geteuid() != 0) GTEST_SKIP() << "the root group is the one group known to hold no user";
+    // Root's group holds root alone on a usual system; root is the player here.
+    ASSERT_EQ(chown(folder.Path().c_str(), 0, 0), 0);
+    ASSERT_EQ(chmod(folder.Path().c_str(), 0775), 0);
+    folder.Write("settings.ini", "[Game]\nString=h\n");
+    GameSettings settings;
+    EXPECT_TRUE(StartUp(&settings).empty());
+    EXPECT_EQ(settings.sequence, SequenceChoice::Planck);
+}
+
 struct KillCase {
     const char* name;
     std::string file;
@@ -295,18 +525,29 @@ void PrintTo(const KillCase& c, std::ostream* os) {
 
 class KilledSave : public SettingsFile, public testing::WithParamInterface<KillCase> {};
 
-// The child dies by SIGKILL at the exact write that passes the size, without a race: a write
-// beyond the file-size limit raises SIGXFSZ, whose handler kills the process on the spot.
+// Start-up in a child whose every write to a file beyond `bytes` fails: on a full disk
+// (`killed` false) the write fails as any other; otherwise the child dies by SIGKILL at that very
+// write, without a race, as SIGXFSZ's handler kills it on the spot. Its stderr goes nowhere, so
+// that a limit on files does not meet it wherever the test's own stderr goes. The wait status.
+int StartUpCutAt(const Text& path, rlim_t bytes, bool killed) {
+    return testing_support::RunInChild([&] {
+        const int nowhere = open("/dev/null", O_WRONLY);
+        dup2(nowhere, STDERR_FILENO);
+        const rlimit limit{bytes, bytes};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        if (killed)
+            std::signal(SIGXFSZ, [](int) { kill(getpid(), SIGKILL); });
+        else
+            std::signal(SIGXFSZ, SIG_IGN);
+        LoadSettingsFile(path);
+        return 0;
+    });
+}
+
 TEST_P(KilledSave, LeavesNoTemporaryFileAfterTheNextStart) {
     const KillCase& c = GetParam();
     folder.Write("settings.ini", c.file);
-    const int status = testing_support::RunInChild([&] {
-        const rlimit limit{c.killedAtSize, c.killedAtSize};
-        setrlimit(RLIMIT_FSIZE, &limit);
-        std::signal(SIGXFSZ, [](int) { kill(getpid(), SIGKILL); });
-        LoadSettingsFile(Path());
-        return 0;
-    });
+    const int status = StartUpCutAt(Path(), c.killedAtSize, true);
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
     ASSERT_EQ(folder.Read("settings.ini"), c.file) << "the file is whole after the kill";
     const Names left = Entries();
@@ -332,6 +573,48 @@ INSTANTIATE_TEST_SUITE_P(
                              {"settings.ini", "settings.ini.bak"}}),
     [](const testing::TestParamInfo<KillCase>& info) { return std::string(info.param.name); });
 
+class CutSave : public SettingsFile, public testing::WithParamInterface<bool> {};
+
+// At every byte of the backup and of the new file in turn, a save that dies there (true) or
+// meets a full disk there (false) loses nothing: the file stays as it was until the new one is
+// whole, a backup holds the old bytes before it is replaced, and the next start ends up with the
+// same two files as an uncut start, without a third.
+TEST_P(CutSave, LosesNothingWhereverItIsCut) {
+    const bool killed = GetParam();
+    const std::string partly = "Start=9\n[Game]\n";
+    for (rlim_t bytes = 0; bytes <= FIRST_RUN_FILE.size(); ++bytes) {
+        SCOPED_TRACE("cut at " + std::to_string(bytes) + " bytes");
+        for (const std::string& name : Entries())
+            fs::remove(folder.Path() / name);
+        folder.Write("settings.ini", partly);
+
+        const int status = StartUpCutAt(Path(), bytes, killed);
+        const bool whole = bytes == FIRST_RUN_FILE.size();
+        if (killed && !whole)
+            ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+        else
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        const std::string file = folder.Read("settings.ini");
+        ASSERT_EQ(file, whole ? FIRST_RUN_FILE : partly);
+        if (whole || bytes >= partly.size()) {
+            ASSERT_EQ(folder.Read("settings.ini.bak"), partly);
+        }
+        for (const std::string& name : Entries()) {
+            if (!killed) ASSERT_EQ(name.find(".tmp"), std::string::npos) << name << " is left";
+        }
+
+        StartUp();
+        ASSERT_EQ(Entries(), (Names{"settings.ini", "settings.ini.bak"}));
+        ASSERT_EQ(folder.Read("settings.ini"), FIRST_RUN_FILE);
+        ASSERT_EQ(folder.Read("settings.ini.bak"), partly);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cuts, CutSave, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "Killed" : "DiskFull");
+                         });
+
 TEST_F(SettingsFile, OnlyLeftoversOfProcessesThatNoLongerRunAreRemoved) {
     folder.Write("settings.ini", FIRST_RUN_FILE);
     // A process that has ended, so its id names no running process.
@@ -345,14 +628,51 @@ TEST_F(SettingsFile, OnlyLeftoversOfProcessesThatNoLongerRunAreRemoved) {
          {"settings.ini.tmp" + gone + "-0", "settings.ini.tmp" + gone + "-12",
           "settings.ini.bak.tmp" + gone + "-3", "settings.ini.tmp" + running + "-0",
           "settings.ini.tmp" + gone + "-0x", "settings.ini.tmp" + gone, "other.tmp" + gone + "-0",
-          "settings.ini.tmp-" + gone + "-0"})
+          "settings.ini.tmp-" + gone + "-0", "settings.ini.tmp0" + gone + "-0",
+          "settings.ini.tmp" + gone + "-01", "settings.ini.tmp20240517-1"s,
+          "settings.ini.tmp" + gone + "-99999999999"})
         folder.Write(name, "");
-    StartUp();
+    fs::create_symlink("settings.ini", folder.Path() / ("settings.ini.tmp" + gone + "-5"));
     Names kept{"other.tmp" + gone + "-0",           "settings.ini",
                "settings.ini.tmp" + gone,           "settings.ini.tmp" + gone + "-0x",
-               "settings.ini.tmp" + running + "-0", "settings.ini.tmp-" + gone + "-0"};
+               "settings.ini.tmp" + running + "-0", "settings.ini.tmp-" + gone + "-0",
+               "settings.ini.tmp0" + gone + "-0",   "settings.ini.tmp" + gone + "-01",
+               "settings.ini.tmp20240517-1",        "settings.ini.tmp" + gone + "-99999999999",
+               "settings.ini.tmp" + gone + "-5"};
+    if (const auto other = testing_support::UnprivilegedUser(); geteuid() == 0 && other) {
+        const std::string theirs = "settings.ini.tmp" + gone + "-7";
+        folder.Write(theirs, "");
+        ASSERT_EQ(chown(folder.PathOf(theirs).c_str(), other->uid, other->gid), 0);
+        kept.push_back(theirs);
+    }
+    StartUp();
     std::sort(kept.begin(), kept.end());
     EXPECT_EQ(Entries(), kept);
+}
+
+// Start-up rewrites a file with CR LF line ends and "=" after every key, so a file under the
+// read limit can come out over it; such a file is read and its values used, but not rewritten,
+// or it would be refused at every later start.
+TEST_F(SettingsFile, AFileWhoseRewriteWouldPassSixteenMegabytesIsNotRewritten) {
+    std::string file = "[Game]\nString=";
+    file += std::string((16u << 20) - 4096, '7') + "\n[Keys]\n";
+    for (int key = 0; file.size() < (16u << 20) - 8; ++key)
+        file += std::to_string(key) + "\n";
+    ASSERT_LE(file.size(), 16u << 20);
+    folder.Write("settings.ini", file);
+
+    GameSettings settings;
+    for (int start = 0; start < 2; ++start) {
+        const std::vector<std::string> said = StartUp(&settings);
+        EXPECT_EQ(settings.sequence, SequenceChoice::Own) << "read, at every start";
+        EXPECT_EQ(settings.sequenceText.size(), (16u << 20) - 4096);
+        EXPECT_EQ(folder.Read("settings.ini"), file);
+        EXPECT_EQ(Entries(), Names{"settings.ini"});
+        ASSERT_EQ(said.size(), 1u);
+        EXPECT_NE(said[0].find(folder.PathOf("settings.ini") + ": would be "), std::string::npos)
+            << said[0];
+        EXPECT_NE(said[0].find("more than the 16 MB"), std::string::npos) << said[0];
+    }
 }
 
 } // namespace

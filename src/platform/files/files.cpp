@@ -2,7 +2,9 @@
 
 #include "platform/app/app.h"
 #include "platform/files/embedded_files.h"
+#include "platform/files/own_files.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -11,14 +13,12 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <signal.h>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
 namespace {
-
-// Links within links are followed this deep, as the system itself does.
-constexpr int MAX_LINKS = 40;
 
 // The embedded name when the path has the embedded prefix.
 std::optional<std::string> EmbeddedName(const std::string& path) {
@@ -51,23 +51,6 @@ std::string NotRegular(const struct stat& info) {
     return S_ISDIR(info.st_mode) ? "is a directory" : "is not a regular file";
 }
 
-// The path that symbolic links finally name; a relative link is read from the link's folder.
-// nullopt, with errno set, when the links loop or cannot be read.
-std::optional<std::string> FollowLinks(const std::string& path) {
-    std::string current = path;
-    for (int hops = 0; hops <= MAX_LINKS; ++hops) {
-        struct stat info;
-        if (lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return current;
-        std::string target(PATH_MAX, '\0');
-        const ssize_t length = readlink(current.c_str(), target.data(), target.size());
-        if (length < 0) return std::nullopt;
-        target.resize(static_cast<size_t>(length));
-        current = target.starts_with('/') ? target : FolderOf(current) + "/" + target;
-    }
-    errno = ELOOP;
-    return std::nullopt;
-}
-
 bool Fail(std::string* why, const std::string& cause) {
     if (why) *why = cause;
     return false;
@@ -88,13 +71,13 @@ bool WriteAll(int fd, std::span<const uint8_t> bytes) {
     return true;
 }
 
-// Creates a new file beside path that no one else uses; -1 on failure. Its mode passes through
-// the umask, as for any newly created file.
-int CreateTempFile(const std::string& path, std::string& tempPath) {
+// Creates a new file "<path>.tmp<pid>-<n>" that no one else uses, never through a link; -1 on
+// failure. Its mode passes through the umask, as for any newly created file.
+int CreateTempFile(const std::string& path, std::string& tempPath, mode_t mode) {
     static std::atomic<unsigned> counter = 0;
     for (int attempt = 0; attempt < 100; ++attempt) {
         tempPath = path + ".tmp" + std::to_string(getpid()) + "-" + std::to_string(counter++);
-        int fd = open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        int fd = open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
     return -1;
@@ -108,21 +91,148 @@ void SyncFolder(const std::string& folder) {
     close(fd);
 }
 
-// The process id in a name that is exactly "<digits>-<digits>", or nullopt.
-std::optional<pid_t> TempFileOwner(const std::string& rest) {
-    const size_t dash = rest.find('-');
-    auto digits = [](const std::string& text) {
-        return !text.empty() && text.size() <= 9 &&
-               text.find_first_not_of("0123456789") == std::string::npos;
-    };
-    if (dash == std::string::npos || !digits(rest.substr(0, dash)) ||
-        !digits(rest.substr(dash + 1)))
+// Writes a new temporary file beside `path` with what `produce` gives, flushed, with the mode
+// given (when `mode` is set); its name, or nullopt with the cause in `why`, and nothing left.
+std::optional<std::string> WriteTempFile(const std::string& path,
+                                         const std::function<bool(const ByteSink&)>& produce,
+                                         std::optional<mode_t> mode, std::string* why) {
+    std::string tempPath;
+    // Private while it is written; a file that replaces none gets the usual mode at once.
+    const int fd = CreateTempFile(path, tempPath, mode ? 0600 : 0644);
+    if (fd < 0) {
+        Fail(why, SystemError(errno));
         return std::nullopt;
-    return static_cast<pid_t>(std::stol(rest.substr(0, dash)));
+    }
+    bool ok = produce([fd](std::span<const uint8_t> piece) { return WriteAll(fd, piece); });
+    if (ok && mode) ok = fchmod(fd, *mode) == 0;
+    if (ok) ok = fsync(fd) == 0;
+    int error = errno;
+    if (close(fd) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
+    if (ok) return tempPath;
+    unlink(tempPath.c_str());
+    Fail(why, SystemError(error));
+    return std::nullopt;
+}
+
+// A number as std::to_string writes one that fits in 32 bits: decimal, no sign, no leading zero.
+bool Decimal(std::string_view text) {
+    return !text.empty() && text.size() <= 10 &&
+           text.find_first_not_of("0123456789") == std::string_view::npos &&
+           (text.size() == 1 || text.front() != '0');
+}
+
+// The largest process id the system gives; the kernel's own ceiling when it cannot be read.
+uint64_t PidMax() {
+    uint64_t max = 4194304;
+    if (FILE* file = std::fopen("/proc/sys/kernel/pid_max", "re")) {
+        unsigned long long read = 0;
+        if (std::fscanf(file, "%llu", &read) == 1) max = read;
+        std::fclose(file);
+    }
+    return max;
+}
+
+// The process id in a temporary file's name after "<name>.tmp", when the rest is exactly as
+// CreateTempFile makes it, "<pid>-<n>" in decimal without leading zeros, and the id one the
+// system can give.
+std::optional<pid_t> TempFileOwner(std::string_view rest) {
+    const size_t dash = rest.find('-');
+    if (dash == std::string_view::npos || !Decimal(rest.substr(0, dash)) ||
+        !Decimal(rest.substr(dash + 1)))
+        return std::nullopt;
+    const uint64_t pid = std::stoull(std::string(rest.substr(0, dash)));
+    const uint64_t counter = std::stoull(std::string(rest.substr(dash + 1)));
+    if (pid == 0 || pid > PidMax() || counter > std::numeric_limits<unsigned>::max())
+        return std::nullopt;
+    return static_cast<pid_t>(pid);
 }
 
 bool ProcessEnded(pid_t pid) {
     return pid != getpid() && kill(pid, 0) != 0 && errno == ESRCH;
+}
+
+// Reads a regular file already open, up to the size it has now, into `result`.
+void ReadOpenFile(int fd, uint64_t limit, FileRead& result) {
+    struct stat info;
+    if (fstat(fd, &info) != 0) {
+        result.problem = "cannot be read (" + SystemError(errno) + ")";
+        return;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        result.problem = NotRegular(info);
+        return;
+    }
+    if (static_cast<uint64_t>(info.st_size) > limit) {
+        result.problem = "is larger than " + SizeText(limit);
+        return;
+    }
+    // Up to the size measured now: a file that grows meanwhile is read as it was.
+    Bytes bytes(static_cast<size_t>(info.st_size));
+    size_t got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n = read(fd, bytes.data() + got, bytes.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            result.problem = "cannot be read (" + SystemError(errno) + ")";
+            return;
+        }
+        if (n == 0) break;
+        got += static_cast<size_t>(n);
+    }
+    bytes.resize(got);
+    result.bytes = std::move(bytes);
+    result.mode = info.st_mode & 0777;
+}
+
+// Opens for reading without waiting on a FIFO for a writer, which may never come.
+int OpenForReading(const std::string& path, int flags, FileRead& result) {
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | flags);
+    if (fd < 0) {
+        result.absent = errno == ENOENT || errno == ENOTDIR;
+        result.problem = "cannot be read (" + SystemError(errno) + ")";
+    }
+    return fd;
+}
+
+FileRead Refused(const std::string& problem) {
+    FileRead result;
+    result.problem = problem;
+    return result;
+}
+
+// Whether the file at `path` holds exactly `bytes` and is the player's own regular file.
+bool HoldsExactly(const std::string& path, std::span<const uint8_t> bytes) {
+    FileRead read;
+    const int fd = OpenForReading(path, O_NOFOLLOW, read);
+    if (fd < 0) return false;
+    struct stat info;
+    const bool own = fstat(fd, &info) == 0 && WhyOthersCanChange(info).empty() &&
+                     static_cast<uint64_t>(info.st_size) == bytes.size();
+    if (own) ReadOpenFile(fd, bytes.size(), read);
+    close(fd);
+    return read.bytes &&
+           std::equal(read.bytes->begin(), read.bytes->end(), bytes.begin(), bytes.end());
+}
+
+// Removes the player's own regular files in the folder named "<prefix><pid>-<n>", as
+// CreateTempFile names them, whose process has ended.
+void RemoveLeftovers(const std::string& folder, const std::string& prefix) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error); !error && it != fs::directory_iterator();
+         it.increment(error)) {
+        const std::string name = it->path().filename();
+        if (!name.starts_with(prefix)) continue;
+        const std::optional<pid_t> owner =
+            TempFileOwner(std::string_view(name).substr(prefix.size()));
+        struct stat info;
+        if (owner && lstat(it->path().c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+            info.st_uid == geteuid() && ProcessEnded(*owner))
+            unlink(it->path().c_str());
+    }
 }
 
 } // namespace
@@ -146,13 +256,77 @@ FileRead ReadWholeFile(const std::string& path, uint64_t limit) {
         result.absent = !bytes;
         return result;
     }
-    // Without O_NONBLOCK, opening a FIFO waits for a writer, which may never come.
-    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        result.absent = errno == ENOENT || errno == ENOTDIR;
-        result.problem = "cannot be read (" + SystemError(errno) + ")";
+    const int fd = OpenForReading(path, 0, result);
+    if (fd < 0) return result;
+    ReadOpenFile(fd, limit, result);
+    close(fd);
+    return result;
+}
+
+FileRead ReadOwnFile(const std::string& path, uint64_t limit) {
+    if (EmbeddedName(path)) return ReadWholeFile(path, limit);
+    const std::string folder = FolderOf(path);
+    if (const std::string why = WhyOthersCanChangeFolder(folder); !why.empty())
+        return Refused("is in " + folder + ", which " + why);
+    std::string problem;
+    const std::optional<std::string> target = FollowOwnLinks(path, problem);
+    if (!target) return Refused(problem);
+    const std::string targetFolder = FolderOf(*target);
+    if (*target != path)
+        if (const std::string why = WhyOthersCanChangeFolder(targetFolder); !why.empty())
+            return Refused("is a link into " + targetFolder + ", which " + why);
+    FileRead result;
+    // Not through a link put there since the links were looked at.
+    const int fd = OpenForReading(*target, O_NOFOLLOW, result);
+    if (fd < 0) return result;
+    struct stat info;
+    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode))
+        if (const std::string why = WhyOthersCanChange(info); !why.empty()) result.problem = why;
+    if (result.problem.empty()) ReadOpenFile(fd, limit, result);
+    close(fd);
+    return result;
+}
+
+FileReader::FileReader(FileReader&& other) noexcept
+    : embedded_(other.embedded_), fd_(other.fd_), size_(other.size_) {
+    other.fd_ = -1;
+}
+
+FileReader::~FileReader() {
+    if (fd_ >= 0) close(fd_);
+}
+
+size_t FileReader::ReadAt(uint64_t offset, std::span<uint8_t> out) const {
+    if (offset >= Size()) return 0;
+    const size_t count = static_cast<size_t>(std::min<uint64_t>(out.size(), Size() - offset));
+    if (fd_ < 0) {
+        std::memcpy(out.data(), embedded_.data() + offset, count);
+        return count;
+    }
+    size_t got = 0;
+    while (got < count) {
+        const ssize_t n =
+            pread(fd_, out.data() + got, count - got, static_cast<off_t>(offset + got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += static_cast<size_t>(n);
+    }
+    return got;
+}
+
+FileOpen OpenFileReader(const std::string& path, uint64_t limit) {
+    FileOpen result;
+    if (auto name = EmbeddedName(path)) {
+        const auto bytes = FindEmbeddedFile(*name);
+        result.absent = !bytes;
+        if (bytes) result.reader.emplace(*bytes);
         return result;
     }
+    FileRead opened;
+    const int fd = OpenForReading(path, 0, opened);
+    result.absent = opened.absent;
+    result.problem = opened.problem;
+    if (fd < 0) return result;
     struct stat info;
     if (fstat(fd, &info) != 0) {
         result.problem = "cannot be read (" + SystemError(errno) + ")";
@@ -161,20 +335,8 @@ FileRead ReadWholeFile(const std::string& path, uint64_t limit) {
     } else if (static_cast<uint64_t>(info.st_size) > limit) {
         result.problem = "is larger than " + SizeText(limit);
     } else {
-        // Up to the size measured now: a file that grows meanwhile is read as it was.
-        Bytes bytes(static_cast<size_t>(info.st_size));
-        size_t got = 0;
-        while (got < bytes.size()) {
-            const ssize_t n = read(fd, bytes.data() + got, bytes.size() - got);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) {
-                if (n < 0) result.problem = "cannot be read (" + SystemError(errno) + ")";
-                break;
-            }
-            got += static_cast<size_t>(n);
-        }
-        bytes.resize(got);
-        if (result.problem.empty()) result.bytes = std::move(bytes);
+        result.reader.emplace(fd, static_cast<uint64_t>(info.st_size));
+        return result;
     }
     close(fd);
     return result;
@@ -195,67 +357,83 @@ std::optional<FileBytes> ReadFileBytes(const std::string& path) {
     return FileBytes(std::move(*bytes));
 }
 
-bool WriteFileAtomic(const std::string& path, std::span<const uint8_t> bytes, std::string* why,
-                     const std::string& permissionsOf) {
+bool WriteFileAtomic(const std::string& path, std::span<const uint8_t> bytes, std::string* why) {
     return WriteFileAtomic(
-        path, [&](const ByteSink& sink) { return sink(bytes); }, why, permissionsOf);
+        path, [&](const ByteSink& sink) { return sink(bytes); }, why);
 }
 
 bool WriteFileAtomic(const std::string& path, const std::function<bool(const ByteSink&)>& produce,
-                     std::string* why, const std::string& permissionsOf) {
+                     std::string* why) {
     if (EmbeddedName(path)) return Fail(why, "is embedded in the program and read-only");
-    const std::optional<std::string> target = FollowLinks(path);
-    if (!target) return Fail(why, SystemError(errno));
+    std::string problem;
+    const std::optional<std::string> target = FollowOwnLinks(path, problem);
+    if (!target) return Fail(why, problem);
     struct stat old;
     const bool replacing = lstat(target->c_str(), &old) == 0;
     if (!replacing && errno != ENOENT) return Fail(why, SystemError(errno));
     if (replacing && !S_ISREG(old.st_mode)) return Fail(why, NotRegular(old));
     // A file its owner made read-only stays as it is, as it would for a plain open for writing.
     if (replacing && access(target->c_str(), W_OK) != 0) return Fail(why, SystemError(errno));
-    struct stat model;
-    const std::string& modelPath = permissionsOf.empty() ? *target : permissionsOf;
-    const bool keepMode = stat(modelPath.c_str(), &model) == 0 && S_ISREG(model.st_mode);
-
-    std::string tempPath;
-    const int fd = CreateTempFile(*target, tempPath);
-    if (fd < 0) return Fail(why, SystemError(errno));
-    bool ok = produce([fd](std::span<const uint8_t> piece) { return WriteAll(fd, piece); });
-    if (ok && keepMode) ok = fchmod(fd, model.st_mode & 07777) == 0;
-    if (ok) ok = fsync(fd) == 0;
-    int error = errno;
-    if (close(fd) != 0 && ok) {
-        ok = false;
-        error = errno;
-    }
-    if (ok && std::rename(tempPath.c_str(), target->c_str()) != 0) {
-        ok = false;
-        error = errno;
-    }
-    if (!ok) {
-        unlink(tempPath.c_str());
+    const std::optional<mode_t> mode =
+        replacing ? std::optional<mode_t>(old.st_mode & 0777) : std::nullopt;
+    const std::optional<std::string> tempPath = WriteTempFile(*target, produce, mode, why);
+    if (!tempPath) return false;
+    if (std::rename(tempPath->c_str(), target->c_str()) != 0) {
+        const int error = errno;
+        unlink(tempPath->c_str());
         return Fail(why, SystemError(error));
     }
     SyncFolder(FolderOf(*target));
     return true;
 }
 
+std::optional<std::string> WriteBackupFile(const std::string& path, std::span<const uint8_t> bytes,
+                                           uint32_t mode, std::string& why) {
+    // Plenty for a player's own backups; past that, something else is filling the folder.
+    constexpr int MAX_BACKUPS = 100;
+    const std::string first = path + ".bak";
+    std::optional<std::string> tempPath;
+    for (int number = 0; number < MAX_BACKUPS; ++number) {
+        const std::string name = number == 0 ? first : first + "." + std::to_string(number);
+        struct stat info;
+        if (lstat(name.c_str(), &info) == 0) {
+            if (HoldsExactly(name, bytes)) {
+                if (tempPath) unlink(tempPath->c_str());
+                return name;
+            }
+            continue;
+        }
+        if (errno != ENOENT) {
+            why = SystemError(errno);
+            break;
+        }
+        if (!tempPath) {
+            tempPath = WriteTempFile(
+                first, [&](const ByteSink& sink) { return sink(bytes); }, mode & 0777, &why);
+            if (!tempPath) return std::nullopt;
+        }
+        // Appears whole under its name, and only where nothing is.
+        if (renameat2(AT_FDCWD, tempPath->c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) == 0) {
+            SyncFolder(FolderOf(name));
+            return name;
+        }
+        if (errno != EEXIST) {
+            why = SystemError(errno);
+            break;
+        }
+    }
+    if (why.empty()) why = "no free name up to " + first + "." + std::to_string(MAX_BACKUPS - 1);
+    if (tempPath) unlink(tempPath->c_str());
+    return std::nullopt;
+}
+
 void RemoveLeftoverTempFiles(const std::string& path) {
     if (EmbeddedName(path)) return;
-    const std::optional<std::string> target = FollowLinks(path);
-    if (!target) return;
-    const std::string prefix = NameOf(*target) + ".tmp";
-    namespace fs = std::filesystem;
-    std::error_code error;
-    for (fs::directory_iterator it(FolderOf(*target), error);
-         !error && it != fs::directory_iterator(); it.increment(error)) {
-        const std::string name = it->path().filename();
-        if (!name.starts_with(prefix)) continue;
-        const std::optional<pid_t> owner = TempFileOwner(name.substr(prefix.size()));
-        std::error_code ignored;
-        if (owner && ProcessEnded(*owner) &&
-            it->symlink_status(ignored).type() == fs::file_type::regular)
-            unlink(it->path().c_str());
-    }
+    std::string problem;
+    if (const std::optional<std::string> target = FollowOwnLinks(path, problem))
+        RemoveLeftovers(FolderOf(*target), NameOf(*target) + ".tmp");
+    // A backup's temporary file is made beside the path, never through a link.
+    RemoveLeftovers(FolderOf(path), NameOf(path) + ".bak.tmp");
 }
 
 void ReportFileProblem(const std::string& path, const std::string& problem) {

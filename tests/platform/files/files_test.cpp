@@ -257,15 +257,34 @@ TEST_F(FilesTest, WriteThroughLinksReplacesTheLastTargetInItsOwnFolderAndKeepsTh
     EXPECT_EQ(Entries(Path("a/b")), std::vector<std::string>{"real"});
 }
 
-TEST_F(FilesTest, WriteTakesPermissionsOnlyFromARegularFile) {
-    Put("private", {1});
-    ASSERT_EQ(chmod(Path("private").c_str(), 0600), 0);
-    const mode_t mask = umask(022);
-    EXPECT_TRUE(WriteFileAtomic(Path("copy"), Bytes{2}, nullptr, Path("private")));
-    EXPECT_TRUE(WriteFileAtomic(Path("new"), Bytes{3}, nullptr, "/dev/zero"));
+TEST_F(FilesTest, ABackupTakesTheFirstFreeNameAndIsNoWiderThanItsMode) {
+    Put("settings.bak", {1});
+    ASSERT_EQ(symlink(Path("elsewhere").c_str(), Path("settings.bak.1").c_str()), 0);
+    const mode_t mask = umask(0);
+    std::string why;
+    const std::optional<std::string> kept =
+        WriteBackupFile(Path("settings"), Bytes{7, 8}, 0100640, why);
     umask(mask);
-    EXPECT_EQ(Mode(Path("copy")), 0600u);
-    EXPECT_EQ(Mode(Path("new")), 0644u) << "not the device's 0666";
+    ASSERT_EQ(kept, Path("settings.bak.2")) << why;
+    EXPECT_EQ(ReadFile(Path("settings.bak.2")), (Bytes{7, 8}));
+    EXPECT_EQ(Mode(Path("settings.bak.2")), 0640u);
+    EXPECT_EQ(ReadFile(Path("settings.bak")), Bytes{1});
+    EXPECT_FALSE(fs::exists(Path("elsewhere"))) << "the link is not followed";
+    EXPECT_EQ(Entries(folder_),
+              (std::vector<std::string>{"settings.bak", "settings.bak.1", "settings.bak.2"}));
+
+    // The same bytes again: the backup that holds them is named, and no other is made.
+    EXPECT_EQ(WriteBackupFile(Path("settings"), Bytes{7, 8}, 0600, why), Path("settings.bak.2"));
+    EXPECT_EQ(Entries(folder_).size(), 3u);
+}
+
+TEST_F(FilesTest, ABackupWithoutAFreeNameIsNotMade) {
+    for (int number = 0; number < 100; ++number)
+        Put(number == 0 ? "settings.bak" : "settings.bak." + std::to_string(number), {1});
+    std::string why;
+    EXPECT_FALSE(WriteBackupFile(Path("settings"), Bytes{2}, 0600, why));
+    EXPECT_EQ(why, "no free name up to " + Path("settings.bak.99"));
+    EXPECT_EQ(Entries(folder_).size(), 100u);
 }
 
 // Permission bits do not bind the superuser: these run as a user they bind.
@@ -300,6 +319,31 @@ TEST_F(FilesAsAUser, WriteIntoAFolderWithoutWritePermissionFails) {
               0);
     EXPECT_EQ(Entries(Path("locked")), std::vector<std::string>{"settings"});
     EXPECT_EQ(ReadFile(Path("locked/settings")), Bytes{5});
+}
+
+// As root, the player: a link another user made, or one to another user's file, is not followed.
+TEST_F(FilesTest, WriteFollowsOnlyThePlayersOwnLinksToThePlayersOwnFiles) {
+    if (geteuid() != 0) GTEST_SKIP() << "only root can give files to another user";
+    const auto other = testing_support::UnprivilegedUser();
+    ASSERT_TRUE(other);
+    Put("mine", {1});
+    Put("theirs", {2});
+    ASSERT_EQ(chown(Path("theirs").c_str(), other->uid, other->gid), 0);
+    ASSERT_EQ(symlink(Path("mine").c_str(), Path("their-link").c_str()), 0);
+    ASSERT_EQ(lchown(Path("their-link").c_str(), other->uid, other->gid), 0);
+    ASSERT_EQ(symlink(Path("theirs").c_str(), Path("link-to-theirs").c_str()), 0);
+    const std::pair<std::string, std::string> cases[] = {
+        {"their-link", "is a link that belongs to user "},
+        {"link-to-theirs", "is a link to " + Path("theirs") + ", which belongs to user "},
+    };
+    for (const auto& [name, cause] : cases) {
+        std::string why;
+        EXPECT_FALSE(WriteFileAtomic(Path(name), Bytes{9}, &why)) << name;
+        EXPECT_TRUE(why.starts_with(cause)) << why;
+    }
+    EXPECT_EQ(ReadFile(Path("mine")), Bytes{1});
+    EXPECT_EQ(ReadFile(Path("theirs")), Bytes{2});
+    EXPECT_EQ(Entries(folder_).size(), 4u);
 }
 
 TEST_F(FilesAsAUser, WriteLeavesAReadOnlyFileAlone) {
