@@ -52,10 +52,11 @@ class AudioOutput {
 // Installs the output (nullptr: silent). Caller keeps ownership.
 void SetAudioOutput(AudioOutput* output);
 
-// Decodes a whole Ogg Vorbis file (or "incbin::" name). nullptr for a missing, empty,
-// truncated, non-Ogg or otherwise undecodable file, for what is no regular file, and for a
-// sound longer than 10 seconds, whose decoding stops there. Each of these but a missing file is
-// named on stderr with the cause.
+// Decodes a whole Ogg Vorbis file (or "incbin::" name), read as a stream. nullptr for a missing,
+// empty, truncated, non-Ogg or otherwise undecodable file, for what is no regular file, for a
+// file over 16 MB, which is not read, and for a sound longer than 10 seconds, whose decoding
+// stops there. Each of these but a missing file is named on stderr with the cause. Nothing here
+// throws: a failure of any kind, running out of memory included, gives nullptr the same way.
 std::shared_ptr<Sound> LoadSound(const std::string& path, int flags = 0);
 
 std::shared_ptr<Channel> AllocChannel();

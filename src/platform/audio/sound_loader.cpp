@@ -1,10 +1,12 @@
-// LoadSound: whole Ogg Vorbis files decoded once into the mixer's format.
+// LoadSound: Ogg Vorbis files decoded once, as a stream, into the mixer's format.
 #include "platform/audio/audio.h"
 #include "platform/audio/sdl/sdl_resampler.h"
 #include "platform/files/files.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <exception>
 #include <optional>
 #include <string>
 #include <vorbis/vorbisfile.h>
@@ -19,54 +21,62 @@ constexpr long MAX_RATE = 384000;
 // minutes and gigabytes.
 constexpr uint64_t MAX_SECONDS = 10;
 
-struct MemorySource {
-    const Bytes& bytes;
-    size_t position = 0;
+// Far above any 10-second word at the highest Vorbis quality, which takes about a megabyte; a
+// larger file is a wrong one, and is refused before a byte of it is read.
+constexpr uint64_t MAX_FILE_SIZE = uint64_t{16} << 20;
+
+// The decoder's view of the file: read on demand, never held whole.
+struct StreamSource {
+    const FileReader& reader;
+    uint64_t position = 0;
 };
 
-size_t ReadMemory(void* out, size_t size, size_t count, void* source) {
-    auto* memory = static_cast<MemorySource*>(source);
+size_t ReadStream(void* out, size_t size, size_t count, void* source) {
+    auto* stream = static_cast<StreamSource*>(source);
     if (size == 0) return 0;
-    size_t items = std::min(count, (memory->bytes.size() - memory->position) / size);
-    std::memcpy(out, memory->bytes.data() + memory->position, items * size);
-    memory->position += items * size;
-    return items;
+    const uint64_t left = stream->reader.Size() - std::min(stream->position, stream->reader.Size());
+    const size_t items = static_cast<size_t>(std::min<uint64_t>(count, left / size));
+    const size_t got =
+        stream->reader.ReadAt(stream->position, {static_cast<uint8_t*>(out), items * size});
+    stream->position += got;
+    return got / size;
 }
 
-int SeekMemory(void* source, ogg_int64_t offset, int whence) {
-    auto* memory = static_cast<MemorySource*>(source);
-    ogg_int64_t size = static_cast<ogg_int64_t>(memory->bytes.size());
-    ogg_int64_t base = whence == SEEK_CUR   ? static_cast<ogg_int64_t>(memory->position)
-                       : whence == SEEK_END ? size
-                                            : 0;
+int SeekStream(void* source, ogg_int64_t offset, int whence) {
+    auto* stream = static_cast<StreamSource*>(source);
+    const auto size = static_cast<ogg_int64_t>(stream->reader.Size());
+    const ogg_int64_t base = whence == SEEK_CUR   ? static_cast<ogg_int64_t>(stream->position)
+                             : whence == SEEK_END ? size
+                                                  : 0;
     if (offset < -base || offset > size - base) return -1;
-    memory->position = static_cast<size_t>(base + offset);
+    stream->position = static_cast<uint64_t>(base + offset);
     return 0;
 }
 
-long TellMemory(void* source) {
-    return static_cast<long>(static_cast<MemorySource*>(source)->position);
+long TellStream(void* source) {
+    return static_cast<long>(static_cast<StreamSource*>(source)->position);
 }
 
-// True when the data is a run of whole Ogg pages, the last of which ends the stream. A file cut
-// short anywhere fails this, even where the decoder would stop quietly at a page boundary.
-bool IsCompleteOggStream(const Bytes& bytes) {
-    size_t position = 0;
+// True when the file is a run of whole Ogg pages, the last of which ends the stream. A file cut
+// short anywhere fails this, even where the decoder would stop quietly at a page boundary. Only
+// the page headers are read.
+bool IsCompleteOggStream(const FileReader& reader) {
+    constexpr size_t HEADER_SIZE = 27;
+    const uint64_t size = reader.Size();
+    uint64_t position = 0;
     uint8_t lastFlags = 0;
-    while (position < bytes.size()) {
-        const size_t headerSize = 27;
-        if (bytes.size() - position < headerSize ||
-            std::memcmp(bytes.data() + position, "OggS", 4) != 0) {
-            return false;
-        }
-        size_t segments = bytes[position + 26];
-        if (bytes.size() - position < headerSize + segments) return false;
-        size_t body = 0;
+    std::array<uint8_t, HEADER_SIZE + 255> header;
+    while (position < size) {
+        const size_t got = reader.ReadAt(position, header);
+        if (got < HEADER_SIZE || std::memcmp(header.data(), "OggS", 4) != 0) return false;
+        const size_t segments = header[26];
+        if (got < HEADER_SIZE + segments) return false;
+        uint64_t body = 0;
         for (size_t i = 0; i < segments; ++i)
-            body += bytes[position + headerSize + i];
-        size_t pageSize = headerSize + segments + body;
-        if (bytes.size() - position < pageSize) return false;
-        lastFlags = bytes[position + 5];
+            body += header[HEADER_SIZE + i];
+        const uint64_t pageSize = HEADER_SIZE + segments + body;
+        if (size - position < pageSize) return false;
+        lastFlags = header[5];
         position += pageSize;
     }
     const uint8_t endOfStream = 4;
@@ -136,27 +146,34 @@ std::optional<std::vector<int16_t>> Decode(OggVorbis_File& file, std::string& pr
 } // namespace
 
 std::shared_ptr<Sound> LoadSound(const std::string& path, int) {
-    const FileRead read = ReadWholeFile(path);
-    // A missing file is a silent key by design; anything else that gives no sound is said.
-    if (read.absent) return nullptr;
     auto refuse = [&](const std::string& problem) {
         ReportFileProblem(path, problem + "; it is not played");
         return nullptr;
     };
-    if (!read.bytes) return refuse(read.problem);
-    const Bytes& bytes = *read.bytes;
-    if (!IsCompleteOggStream(bytes)) return refuse("is no complete Ogg stream");
-    MemorySource source{bytes};
-    ov_callbacks callbacks{ReadMemory, SeekMemory, nullptr, TellMemory};
-    OggVorbis_File file;
-    if (ov_open_callbacks(&source, &file, nullptr, 0, callbacks) != 0)
-        return refuse("cannot be decoded as Ogg Vorbis");
-    std::string problem;
-    auto samples = Decode(file, problem);
-    ov_clear(&file);
-    if (!samples) return refuse(problem);
-    if (samples->empty()) return refuse("holds no sound");
-    return std::make_shared<Sound>(path, std::move(*samples));
+    // Sounds load on a thread of their own, where an exception would end the program.
+    try {
+        const FileOpen open = OpenFileReader(path, MAX_FILE_SIZE);
+        // A missing file is a silent key by design; anything else that gives no sound is said.
+        if (open.absent) return nullptr;
+        if (!open.reader) return refuse(open.problem);
+        if (!IsCompleteOggStream(*open.reader)) return refuse("is no complete Ogg stream");
+        StreamSource source{*open.reader};
+        ov_callbacks callbacks{ReadStream, SeekStream, nullptr, TellStream};
+        // Cleared however decoding ends; a failed open leaves it safe to clear.
+        struct Decoder {
+            OggVorbis_File file{};
+            ~Decoder() { ov_clear(&file); }
+        } decoder;
+        if (ov_open_callbacks(&source, &decoder.file, nullptr, 0, callbacks) != 0)
+            return refuse("cannot be decoded as Ogg Vorbis");
+        std::string problem;
+        auto samples = Decode(decoder.file, problem);
+        if (!samples) return refuse(problem);
+        if (samples->empty()) return refuse("holds no sound");
+        return std::make_shared<Sound>(path, std::move(*samples));
+    } catch (const std::exception& error) {
+        return refuse(std::string("cannot be loaded (") + error.what() + ")");
+    }
 }
 
 } // namespace platform

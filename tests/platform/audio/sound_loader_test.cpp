@@ -143,6 +143,37 @@ TEST(LoadSound, AFifoIsRefusedWithoutWaitingForAWriter) {
     EXPECT_NE(said.find(fifo + ": is not a regular file"), std::string::npos) << said;
 }
 
+// Sparse, so they take no room on the disk; a decoder that read them whole would need their size
+// in memory, and one terabyte ends the program.
+class HugeSoundTest : public testing::TestWithParam<uint64_t> {};
+
+TEST_P(HugeSoundTest, IsRefusedUnreadWithItsCause) {
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("cadexa-huge-" + std::to_string(getpid()) + ".ogg"))
+                                 .string();
+    {
+        // An Ogg stream's start, so only the size tells it from a sound.
+        const Bytes start = *ReadFile(DATA + "tone-mono-22050.ogg");
+        ASSERT_TRUE(WriteFileAtomic(path, start));
+    }
+    std::error_code error;
+    std::filesystem::resize_file(path, GetParam(), error);
+    if (error) {
+        unlink(path.c_str());
+        GTEST_SKIP() << "this file system holds no file of " << GetParam() << " bytes";
+    }
+    testing::internal::CaptureStderr();
+    const auto sound = LoadSound(path);
+    const std::string said = testing::internal::GetCapturedStderr();
+    unlink(path.c_str());
+    EXPECT_FALSE(sound);
+    EXPECT_EQ(said, path + ": is larger than 16 MB; it is not played\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, HugeSoundTest,
+                         testing::Values((uint64_t{16} << 20) + 1, uint64_t{3} << 30,
+                                         uint64_t{1} << 40));
+
 // Cuts of the whole file, made here, at places the committed files do not cover.
 class CutSoundTest : public testing::TestWithParam<int> {};
 
