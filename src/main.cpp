@@ -37,9 +37,14 @@ int main(int argc, char** argv) {
     platform::SetAppIcon(platform::LoadImage(cadexa::APP_ICON));
     // Written back before the window opens, so even a run that cannot open one leaves a
     // complete settings file to edit.
-    cadexa::PrepareSettingsFolder(locations);
-    const cadexa::GameSettings settings =
-        cadexa::LoadSettingsFile(platform::ToText(locations.settingsFile.string()));
+    cadexa::GameSettings settings;
+    if (locations.settingsFile.empty()) {
+        std::fprintf(stderr, "Cadexa: %s\n", locations.noSettingsFile.c_str());
+        settings = cadexa::DefaultSettings();
+    } else {
+        cadexa::PrepareSettingsFolder(locations);
+        settings = cadexa::LoadSettingsFile(platform::ToText(locations.settingsFile.string()));
+    }
     const platform::GraphicsResult graphics =
         platform::OpenGraphics(settings.width, settings.height, settings.colourDepth, 60, 0);
     if (!graphics.ok) {

@@ -81,18 +81,28 @@ FileLocations ResolveFileLocations(const LocationInputs& inputs) {
     const LocationEnvironment& environment = inputs.environment;
     FileLocations locations;
     const fs::path beside = inputs.executableFolder / platform::ToBytes(SETTINGS_FILE);
-    // The superuser may write into the installed folder too; an installed game still keeps its
-    // settings out of it.
-    const bool portable =
-        Exists(beside) || (inputs.canWriteIn(inputs.executableFolder) &&
-                           !SameFolder(inputs.executableFolder, inputs.installedBinFolder));
+    // Without its executable's folder (replaced during an upgrade, no /proc) the game cannot be
+    // a portable copy: any folder it guessed would hold another program's files. The superuser
+    // may write into the installed folder too; an installed game still keeps its settings out.
+    locations.portable =
+        inputs.executableFolder.is_absolute() &&
+        (Exists(beside) || (inputs.canWriteIn(inputs.executableFolder) &&
+                            !SameFolder(inputs.executableFolder, inputs.installedBinFolder)));
     const fs::path configHome = UserFolder(environment.configHome, environment.home, ".config");
-    // Without a home there is nowhere else to go.
-    locations.portable = portable || configHome.empty();
-    locations.settingsFile =
-        locations.portable ? beside : configHome / APP_FOLDER / platform::ToBytes(SETTINGS_FILE);
+    if (locations.portable) {
+        locations.settingsFile = beside;
+    } else if (!configHome.empty()) {
+        locations.settingsFile = configHome / APP_FOLDER / platform::ToBytes(SETTINGS_FILE);
+    } else {
+        locations.noSettingsFile =
+            platform::ToBytes(SETTINGS_FILE) + ": no folder for it, as HOME (\"" +
+            environment.home +
+            "\") is no absolute path and XDG_CONFIG_HOME names none; the defaults apply and "
+            "nothing is written";
+    }
 
-    locations.soundFolders.push_back(locations.settingsFile.parent_path() / SOUND_FOLDER);
+    if (!locations.settingsFile.empty())
+        locations.soundFolders.push_back(locations.settingsFile.parent_path() / SOUND_FOLDER);
     const fs::path dataHome = UserFolder(environment.dataHome, environment.home, ".local/share");
     if (!dataHome.empty()) locations.soundFolders.push_back(dataHome / APP_FOLDER / SOUND_FOLDER);
     locations.soundFolders.push_back(inputs.installedDataFolder / SOUND_FOLDER);

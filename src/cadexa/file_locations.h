@@ -4,6 +4,8 @@
 // is not the folder the game was installed to. An installed game keeps it in the user's
 // configuration folder instead. The digit sounds are looked for beside the settings file, then
 // in the user's data folder, then in the installed data folder.
+// Without a known executable folder there is no portable copy; without an absolute home or
+// configuration folder an installed game has no settings file at all, and plays with defaults.
 // The environment is read in one place, ReadLocationEnvironment; the rest takes it as a value,
 // so tests give it a home of their own. Reading and writing the settings file are not done here.
 #include <filesystem>
@@ -38,8 +40,9 @@ LocationInputs CurrentLocationInputs();
 
 struct FileLocations {
     bool portable = true;
-    std::filesystem::path settingsFile;
+    std::filesystem::path settingsFile;              // empty when there is none
     std::vector<std::filesystem::path> soundFolders; // in lookup order
+    std::string noSettingsFile = {}; // without a settings file: the line that says why
 };
 
 FileLocations ResolveFileLocations(const LocationInputs& inputs);

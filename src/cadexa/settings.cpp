@@ -103,6 +103,11 @@ GameSettings ConvertSettings(SettingTexts texts) {
     return settings;
 }
 
+GameSettings DefaultSettings() {
+    const auto ini = TTarnIni::Create(Text());
+    return ConvertSettings(ReadSettings(*ini));
+}
+
 GameSettings LoadSettingsFile(const Text& filename) {
     SettingTexts texts;
     {

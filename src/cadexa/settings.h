@@ -69,6 +69,9 @@ SettingTexts ReadSettings(TTarnIni& ini);
 
 GameSettings ConvertSettings(SettingTexts texts);
 
+// The eight defaults converted, for a game without a settings file.
+GameSettings DefaultSettings();
+
 // Loads the file, reads the eight settings, saves the completed document once (replacing the
 // file) and converts the values. A file that cannot be written changes nothing read.
 GameSettings LoadSettingsFile(const Text& filename);

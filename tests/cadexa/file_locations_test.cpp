@@ -141,8 +141,8 @@ INSTANTIATE_TEST_SUITE_P(
                      true,
                      "exe/settings.ini",
                      {"exe/Sound", "home/.local/share/cadexa/Sound", "share/cadexa/Sound"}},
-        LocationCase{"WithoutAnyHomeTheFileStaysBesideTheExecutable",
-                     false,
+        LocationCase{"WithoutAnyHomeAPortableCopyNeedsNone",
+                     true,
                      false,
                      false,
                      {"", "", ""},
@@ -150,6 +150,95 @@ INSTANTIATE_TEST_SUITE_P(
                      "exe/settings.ini",
                      {"exe/Sound", "share/cadexa/Sound"}}),
     [](const testing::TestParamInfo<LocationCase>& info) { return std::string(info.param.name); });
+
+// Where the settings cannot go: an executable whose folder is unknown is no portable copy, and
+// an installed game without an absolute home has no settings file, not even beside itself.
+struct NoPlaceCase {
+    const char* name;
+    bool executableKnown;
+    bool installedHere;
+    LocationEnvironment environment;
+    std::string settingsFile; // empty: none
+    std::vector<std::string> soundFolders;
+};
+
+void PrintTo(const NoPlaceCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class NoPlaceForSettings : public testing::TestWithParam<NoPlaceCase> {
+  protected:
+    void TearDown() override { fs::current_path(startFolder_); }
+
+  private:
+    fs::path startFolder_ = fs::current_path();
+};
+
+TEST_P(NoPlaceForSettings, IsNeverTheCurrentNorTheInstalledFolder) {
+    const NoPlaceCase& c = GetParam();
+    Machine machine;
+    // Another program's settings file where the game is started.
+    fs::create_directories(machine.At("elsewhere"));
+    machine.folder.Write("elsewhere/settings.ini", "[Theirs]\n");
+    fs::current_path(machine.At("elsewhere"));
+    LocationInputs inputs = machine.Inputs(true, c.installedHere);
+    if (!c.executableKnown) inputs.executableFolder.clear();
+    inputs.environment = {machine.Variable(c.environment.home),
+                          machine.Variable(c.environment.configHome),
+                          machine.Variable(c.environment.dataHome)};
+
+    const FileLocations locations = ResolveFileLocations(inputs);
+
+    EXPECT_FALSE(locations.portable);
+    EXPECT_EQ(locations.settingsFile, machine.At(c.settingsFile));
+    std::vector<fs::path> expected;
+    for (const std::string& folder : c.soundFolders)
+        expected.push_back(machine.At(folder));
+    EXPECT_EQ(locations.soundFolders, expected);
+    if (c.settingsFile.empty()) {
+        EXPECT_NE(locations.noSettingsFile.find("HOME (\"" + c.environment.home + "\")"),
+                  std::string::npos)
+            << locations.noSettingsFile;
+        EXPECT_NE(locations.noSettingsFile.find("nothing is written"), std::string::npos);
+    } else {
+        EXPECT_EQ(locations.noSettingsFile, "");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NoPlaceForSettings,
+    testing::Values(NoPlaceCase{"AnUnknownExecutableFolderIsNoPortableCopy",
+                                false,
+                                false,
+                                {"/home", "", ""},
+                                "home/.config/cadexa/settings.ini",
+                                {"home/.config/cadexa/Sound", "home/.local/share/cadexa/Sound",
+                                 "share/cadexa/Sound"}},
+                    NoPlaceCase{"ARelativeHomeGivesNoSettingsFile",
+                                true,
+                                true,
+                                {"home", "", ""},
+                                "",
+                                {"share/cadexa/Sound"}},
+                    NoPlaceCase{"ARelativeHomeAndConfigFolderGiveNoSettingsFile",
+                                true,
+                                true,
+                                {"home", "config", "/data"},
+                                "",
+                                {"data/cadexa/Sound", "share/cadexa/Sound"}},
+                    NoPlaceCase{"AnAbsoluteConfigFolderServesWithoutAHome",
+                                true,
+                                true,
+                                {"", "/config", ""},
+                                "config/cadexa/settings.ini",
+                                {"config/cadexa/Sound", "share/cadexa/Sound"}},
+                    NoPlaceCase{"NoHomeAndNoExecutableFolderGiveNoSettingsFile",
+                                false,
+                                false,
+                                {"", "", ""},
+                                "",
+                                {"share/cadexa/Sound"}}),
+    [](const testing::TestParamInfo<NoPlaceCase>& info) { return std::string(info.param.name); });
 
 struct SoundFolderCase {
     const char* name;
