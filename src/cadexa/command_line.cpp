@@ -3,6 +3,26 @@
 #include "cadexa/install_config.h"
 
 namespace cadexa {
+namespace {
+
+// Printable ASCII as it is, a backslash doubled, every other byte as \xHH: an argument must not
+// move the terminal's cursor, change its colours or hide the rest of the line.
+std::string Escaped(const std::string& argument) {
+    static constexpr char HEX[] = "0123456789abcdef";
+    std::string text;
+    for (const char c : argument) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte == '\\')
+            text += "\\\\";
+        else if (byte >= 0x20 && byte < 0x7f)
+            text += c;
+        else
+            text += {'\\', 'x', HEX[byte >> 4], HEX[byte & 0xf]};
+    }
+    return text;
+}
+
+} // namespace
 
 Command ParseCommandLine(const std::vector<std::string>& arguments) {
     if (arguments.empty()) return {};
@@ -36,7 +56,7 @@ std::string VersionText() {
 }
 
 std::string RefusalText(const Command& command) {
-    return "cadexa: unknown argument '" + command.refused + "' (try cadexa --help)";
+    return "cadexa: unknown argument '" + Escaped(command.refused) + "' (try cadexa --help)";
 }
 
 } // namespace cadexa

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace cadexa {
@@ -48,6 +49,28 @@ TEST(CommandLineTexts, TheRefusalIsOneLineNamingTheArgument) {
     const std::string text = RefusalText({CommandAction::Refuse, "--frobnicate"});
     EXPECT_NE(text.find("'--frobnicate'"), std::string::npos) << text;
     EXPECT_EQ(text.find('\n'), std::string::npos) << text;
+}
+
+// Bytes a terminal would act on, and bytes that are no text, are shown, not sent.
+TEST(CommandLineTexts, TheRefusalShowsEveryByteThatIsNotPrintableEscaped) {
+    using namespace std::string_literals;
+    const std::pair<std::string, std::string> cases[] = {
+        {"--fullscreen", "'--fullscreen'"},
+        {"\x1b]0;pwned\x07", "'\\x1b]0;pwned\\x07'"},
+        {"a\nb\rc\td", "'a\\x0ab\\x0dc\\x09d'"},
+        {"nul\0x"s, "'nul\\x00x'"},
+        {"\x7f\x9b\xff", "'\\x7f\\x9b\\xff'"},
+        {"gr\xc3\xb6\xc3\x9f"
+         "e",
+         "'gr\\xc3\\xb6\\xc3\\x9fe'"},
+        {"back\\x41slash", "'back\\\\x41slash'"},
+    };
+    for (const auto& [argument, shown] : cases) {
+        const std::string text = RefusalText({CommandAction::Refuse, argument});
+        EXPECT_NE(text.find(shown), std::string::npos) << text;
+        for (const char c : text)
+            EXPECT_TRUE(c >= 0x20 && c < 0x7f) << text;
+    }
 }
 
 TEST(CommandLineTexts, HelpNamesTheSettingsFileAndTheSoundFoldersInLookupOrder) {
