@@ -19,11 +19,12 @@ fail() {
     exit 1
 }
 
-# A key before the first section, so the game keeps a backup before it rewrites; large enough
-# that the backup and the rewrite take a while.
+# A line with a second "=" at the end, so the game keeps a backup before it rewrites; large
+# enough that the backup and the rewrite (as large again) take a while.
 {
-    printf 'Start=9\n[Game]\n'
+    printf '[Game]\n'
     seq 1 150000 | sed 's/.*/key&=value&/'
+    printf 'String=27=18\n'
 } >"$work/original.ini"
 
 # Runs the game copy in $1 with its settings under $2 (a folder); $3 is a delay in seconds after
@@ -108,9 +109,10 @@ unshare -m bash -euo pipefail -c '
     mount --bind "$work/game" "$work/game"
     mount -o remount,ro,bind "$work/game"
     mkdir "$work/disk"
-    results=""
-    for extra_kb in 0 256 1024 2048 3072 4096 8192; do
-        size_kb=$((original / 1024 + 64 + extra_kb))
+    echo "disk full, by the size of the tmpfs:"
+    # Room for: part of the backup; the backup and part of the rewrite; all of it.
+    for eighths in 10 12 14 17 20 23 26 40; do
+        size_kb=$((original / 1024 * eighths / 8 + 64))
         mount -t tmpfs -o size=${size_kb}k tmpfs "$work/disk"
         mkdir -p "$work/disk/cadexa"
         chmod 700 "$work/disk/cadexa"
@@ -133,8 +135,7 @@ unshare -m bash -euo pipefail -c '
             echo "a temporary file is left at ${size_kb} KB" >&2
             exit 1
         fi
-        results+="${size_kb} KB: $outcome $(grep -o "([^()]*)" "$work/stderr" | tail -n 1); "
+        echo "  ${size_kb} KB: $outcome (...$(grep settings.ini "$work/stderr" | tail -n 1 | tail -c 80))"
         umount "$work/disk"
     done
-    echo "disk full: $results"
 '
