@@ -39,7 +39,8 @@ void AppendWrapped(std::string& out, std::string_view text, size_t column) {
         const std::string_view word = text.substr(0, end);
         text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
         if (!first && used + 1 + word.size() > LINE_WIDTH) {
-            out += "\n" + std::string(column, ' ');
+            out += '\n';
+            out.append(column, ' ');
             used = column;
         } else if (!first) {
             out += ' ';
@@ -55,12 +56,13 @@ void AppendWrapped(std::string& out, std::string_view text, size_t column) {
 // A left column of `width` and the wrapped text beside it; a longer left column gets a line
 // of its own.
 void AppendRow(std::string& out, const std::string& left, std::string_view right, size_t width) {
-    out += std::string(INDENT, ' ') + left;
+    out.append(INDENT, ' ');
+    out += left;
     if (left.size() + 2 > width) {
         out += '\n';
-        out += std::string(INDENT + width, ' ');
+        out.append(INDENT + width, ' ');
     } else {
-        out += std::string(width - left.size(), ' ');
+        out.append(width - left.size(), ' ');
     }
     AppendWrapped(out, right, INDENT + width);
 }
