@@ -1,27 +1,31 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and playing Cadexa need; with --test, also those
 # that only the tests use. Only packages that are missing are installed, so a prepared machine
-# is left alone.
+# is left alone. Runs as root, or through sudo as any other user. When another apt or dpkg is at
+# work (an unattended upgrade, say), waits up to 15 minutes for it to finish.
 set -euo pipefail
 
+# Building and playing.
 packages=(
   build-essential cmake pkg-config
   libsdl2-dev libepoxy-dev libgl-dev libfreetype-dev libpng-dev libvorbis-dev libogg-dev
   libgl1-mesa-dri libegl1 libegl-mesa0
 )
-if [ "${1:-}" = --test ]; then
-  packages+=(
-    libgtest-dev
-    xvfb xauth xdotool x11-apps x11-utils
-    dpkg-dev desktop-file-utils appstream
-    # The locale sources that the tests build a decimal-comma locale from
-    locales
-    # Making voice packs (tools/make_voice.sh) and checking them (tools/check_voice.sh)
-    espeak-ng festival festvox-us-slt-hts sox vorbis-tools ffmpeg pocketsphinx pocketsphinx-en-us
-    # Building and running the fuzz targets (scripts/fuzz.sh)
-    clang libclang-rt-14-dev
-  )
-fi
+# The tests; each group says what it serves, so another is added as a group of its own.
+test_packages=(
+  libgtest-dev
+  xvfb xauth xdotool x11-apps x11-utils
+  dpkg-dev desktop-file-utils appstream
+  # Checking the Debian package and installing it into a minimal Debian root
+  lintian mmdebstrap
+  # The locale sources that the tests build a decimal-comma locale from
+  locales
+  # Making voice packs (tools/make_voice.sh) and checking them (tools/check_voice.sh)
+  espeak-ng festival festvox-us-slt-hts sox vorbis-tools ffmpeg pocketsphinx pocketsphinx-en-us
+  # Building and running the fuzz targets (scripts/fuzz.sh)
+  clang libclang-rt-14-dev
+)
+[ "${1:-}" = --test ] && packages+=("${test_packages[@]}")
 
 missing=()
 for p in "${packages[@]}"; do
@@ -29,7 +33,8 @@ for p in "${packages[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-sudo_cmd=()
-[ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
-"${sudo_cmd[@]}" apt-get update -qq
-DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+as_root=()
+[ "$(id -u)" -ne 0 ] && as_root=(sudo)
+apt_get=(env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900)
+"${as_root[@]}" "${apt_get[@]}" update -qq
+"${as_root[@]}" "${apt_get[@]}" install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,6 +1,10 @@
 #include "cadexa/command_line.h"
 
 #include "cadexa/install_config.h"
+#include "cadexa/player_guide.h"
+#include "platform/text.h"
+
+#include <string_view>
 
 namespace cadexa {
 namespace {
@@ -33,6 +37,58 @@ Command ParseCommandLine(const std::vector<std::string>& arguments) {
     return {first == "--help" ? CommandAction::Help : CommandAction::Version, {}};
 }
 
+namespace {
+
+constexpr size_t LINE_WIDTH = 79;
+constexpr size_t INDENT = 2;
+// Where the text beside a control, or beside a setting's key=default, begins.
+constexpr size_t CONTROL_COLUMN = 42;
+constexpr size_t SETTING_COLUMN = 20;
+
+std::string Bytes(const char16_t* text) {
+    return platform::ToBytes(platform::Text(text));
+}
+
+// The words of `text` in lines of at most LINE_WIDTH columns, each after `column` spaces; the
+// first line goes on from where `text` is appended, already at that column.
+void AppendWrapped(std::string& out, std::string_view text, size_t column) {
+    size_t used = column;
+    bool first = true;
+    while (!text.empty()) {
+        const size_t end = text.find(' ');
+        const std::string_view word = text.substr(0, end);
+        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+        if (!first && used + 1 + word.size() > LINE_WIDTH) {
+            out += '\n';
+            out.append(column, ' ');
+            used = column;
+        } else if (!first) {
+            out += ' ';
+            ++used;
+        }
+        out += word;
+        used += word.size();
+        first = false;
+    }
+    out += '\n';
+}
+
+// A left column of `width` and the wrapped text beside it; a longer left column gets a line
+// of its own.
+void AppendRow(std::string& out, const std::string& left, std::string_view right, size_t width) {
+    out.append(INDENT, ' ');
+    out += left;
+    if (left.size() + 2 > width) {
+        out += '\n';
+        out.append(INDENT + width, ' ');
+    } else {
+        out.append(width - left.size(), ' ');
+    }
+    AppendWrapped(out, right, INDENT + width);
+}
+
+} // namespace
+
 std::string HelpText(const FileLocations& locations) {
     std::string text = "Usage: cadexa [--help | --version]\n"
                        "A game for memorising a long sequence of characters, by default the\n"
@@ -42,10 +98,32 @@ std::string HelpText(const FileLocations& locations) {
                        "  --help     print this help and end\n"
                        "  --version  print the version and end\n"
                        "\n"
-                       "Settings file (" +
-                       std::string(locations.portable ? "portable" : "per user") + "):\n  " +
-                       locations.settingsFile.string() +
-                       "\nDigit sounds, the first of these folders that exists:\n";
+                       "Controls:\n";
+    for (const GuideRow& control : CONTROLS)
+        AppendRow(text, control.what, control.does, CONTROL_COLUMN);
+    text += "\nSettings file (" + std::string(locations.portable ? "portable" : "per user") +
+            "):\n  " + locations.settingsFile.string() + "\n";
+    AppendWrapped(text,
+                  "It is read at every start and written back once, with every missing key "
+                  "filled in, before the window opens. A portable copy keeps settings.ini beside "
+                  "its executable, when the file is there or the folder is writable and is not "
+                  "the one the game was installed to; otherwise it is "
+                  "$XDG_CONFIG_HOME/cadexa/settings.ini, by default "
+                  "~/.config/cadexa/settings.ini.",
+                  0);
+    text += "\nSettings, [section] and key=default:\n";
+    const char16_t* section = u"";
+    for (size_t i = 0; i < SETTING_DEFAULTS.size(); ++i) {
+        const SettingDefault& setting = SETTING_DEFAULTS[i];
+        if (!SameText(section, setting.section)) {
+            section = setting.section;
+            text += "  [" + Bytes(section) + "]\n";
+        }
+        AppendRow(text, Bytes(setting.key) + "=" + Bytes(setting.def), SETTING_MEANINGS[i].meaning,
+                  SETTING_COLUMN);
+    }
+    text += "\nDigit sounds (0.ogg to 9.ogg and point.ogg), from the first of these folders\n"
+            "that exists:\n";
     for (const auto& folder : locations.soundFolders)
         text += "  " + folder.string() + "\n";
     return text;

@@ -19,7 +19,8 @@ struct Command {
 // The arguments after the program's name.
 Command ParseCommandLine(const std::vector<std::string>& arguments);
 
-// Usage, the settings file in use and the sound folders in lookup order.
+// Usage, the controls, the settings file in use with what each setting means, and the sound
+// folders in lookup order.
 std::string HelpText(const FileLocations& locations);
 // "cadexa 1.0.0" and a line end.
 std::string VersionText();

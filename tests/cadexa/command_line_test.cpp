@@ -1,7 +1,10 @@
 #include "cadexa/command_line.h"
+#include "cadexa/player_guide.h"
+#include "platform/text.h"
 
 #include <gtest/gtest.h>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -92,6 +95,48 @@ TEST(CommandLineTexts, HelpNamesTheSettingsFileAndTheSoundFoldersInLookupOrder) 
         EXPECT_GT(at, previous) << folder << " is out of order";
         previous = at;
     }
+}
+
+// The help with every run of spaces and line ends made one space, so that a wrapped text is
+// found whole.
+std::string OneLine(const std::string& text) {
+    std::istringstream words(text);
+    std::string joined;
+    for (std::string word; words >> word;)
+        joined += (joined.empty() ? "" : " ") + word;
+    return joined;
+}
+
+const FileLocations PER_USER{false,
+                             "/home/ada/.config/cadexa/settings.ini",
+                             {"/home/ada/.config/cadexa/Sound", "/usr/share/cadexa/Sound"}};
+
+TEST(CommandLineTexts, HelpListsEveryControlWithWhatItDoes) {
+    const std::string help = OneLine(HelpText(PER_USER));
+    for (const GuideRow& control : CONTROLS)
+        EXPECT_NE(help.find(OneLine(control.what) + " " + OneLine(control.does)), std::string::npos)
+            << control.what;
+}
+
+TEST(CommandLineTexts, HelpListsEverySettingUnderItsSectionWithDefaultAndMeaning) {
+    const std::string help = OneLine(HelpText(PER_USER));
+    for (size_t i = 0; i < SETTING_DEFAULTS.size(); ++i) {
+        const SettingDefault& setting = SETTING_DEFAULTS[i];
+        const std::string section = "[" + platform::ToBytes(setting.section) + "]";
+        const std::string line = platform::ToBytes(setting.key) + "=" +
+                                 platform::ToBytes(setting.def) + " " +
+                                 OneLine(SETTING_MEANINGS[i].meaning);
+        const size_t at = help.find(line);
+        ASSERT_NE(at, std::string::npos) << line << "\n" << help;
+        const size_t header = help.rfind(" [", at);
+        EXPECT_EQ(help.substr(header + 1, section.size()), section) << line << " is not under it";
+    }
+}
+
+TEST(CommandLineTexts, HelpLinesFitAnEightyColumnTerminal) {
+    std::istringstream lines(HelpText(PER_USER));
+    for (std::string line; std::getline(lines, line);)
+        EXPECT_LE(line.size(), 79u) << line;
 }
 
 } // namespace

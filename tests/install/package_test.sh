@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
-# The Debian package as a user meets it: built by CPack from a Release build of its own, installed
-# with apt-get, started by a new unprivileged user on an X display of its own, where the first
-# run must write that user's settings file and open the window. The window is closed and the
-# package, the user and the display are removed again, whatever step fails.
-# Usage: package_test.sh <source dir> <version> <build dir> <installed file list>
-# Installing needs root: as any other user the test is skipped (exit status 77).
+# The Debian package as a new player meets it, on a system of its own: a minimal Debian root
+# (no Mesa, no X) made once with mmdebstrap and kept in the build folder, copied afresh for each
+# run. apt-get installs the package there with what it depends on and recommends; a new
+# unprivileged user starts the game from a login shell, on an X display of the host, and the
+# first run must write that user's settings file and open the window. The host's own packages
+# are never touched, and the copy is removed again whatever step fails.
+# Usage: package_test.sh <package build dir> <cache dir>
+# Making and entering the root needs root: as any other user the test is skipped (status 77).
 set -euo pipefail
-source_dir=$1 version=$2 build_dir=$3 file_list=$4
+package_dir=$1 cache=$2
 
 if [ "$(id -u)" -ne 0 ]; then
-  echo "SKIPPED: installing the .deb needs root; run the tests as root to try the package." >&2
+  echo "SKIPPED: installing the .deb into a root of its own needs root; run the tests as root." >&2
   exit 77
 fi
 
@@ -24,82 +26,133 @@ poll() {
   done
 }
 
-work=$(mktemp -d)
-chmod 755 "$work"
-user=cxpkg$$
+debs=("$package_dir"/cadexa_*.deb)
+[ -f "${debs[0]}" ] || fail "no cadexa_*.deb in $package_dir"
+deb=${debs[0]}
+for field in Depends Recommends; do echo "$field: $(dpkg-deb --field "$deb" "$field")"; done
+# SDL and the C library come from dpkg-shlibdeps; GL and EGL, loaded at run time, are named.
+depends=$(dpkg-deb --field "$deb" Depends | tr -d ' ' | tr ',' '\n' | sed 's/(.*//')
+for library in libc6 libsdl2-2.0-0 libgl1 libegl1; do
+  grep -qx "$library" <<<"$depends" || fail "the package does not depend on $library"
+done
+grep -qw libgl1-mesa-dri <<<"$(dpkg-deb --field "$deb" Recommends)" ||
+  fail "the package does not recommend Mesa's drivers"
+
+# Debian's entries among the host's package sources, one "URI suite" a line: those of this
+# release (its suite, -updates, -security), whether written one a line or in deb822 stanzas.
+codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
+debian_sources() {
+  local files=(/etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources)
+  for file in "${files[@]}"; do
+    [ -f "$file" ] || continue
+    if [[ $file == *.sources ]]; then
+      awk 'BEGIN { RS = ""; FS = "\n" }
+        { types = uris = suites = ""
+          for (i = 1; i <= NF; i++) {
+            if ($i ~ /^Types:/) types = substr($i, 7)
+            if ($i ~ /^URIs:/) uris = substr($i, 6)
+            if ($i ~ /^Suites:/) suites = substr($i, 8)
+          }
+          if (types !~ /(^| )deb( |$)/) next
+          n = split(uris, u, " "); m = split(suites, s, " ")
+          for (a = 1; a <= n; a++) for (b = 1; b <= m; b++) print u[a], s[b] }' "$file"
+    else
+      sed -E -n 's/^deb[[:space:]]+(\[[^]]*\][[:space:]]+)?([^[:space:]]+)[[:space:]]+([^[:space:]]+).*/\2 \3/p' "$file"
+    fi
+  done | awk -v c="$codename" '$2 == c || $2 == c "-updates" || $2 == c "-security"'
+}
+sources=$(debian_sources)
+mirror=$(awk -v c="$codename" '$2 == c { print $1; exit }' <<<"$sources")
+[ -n "$mirror" ] || fail "no Debian $codename entry in the host's package sources"
+
+base=$cache/minbase-$codename
+archives=$cache/archives
+if [ ! -x "$base/usr/bin/apt-get" ]; then
+  step "making a minimal $codename root in $base from $mirror (once; kept for later runs)"
+  rm -rf "$base" "$base.new"
+  mmdebstrap --quiet --variant=minbase --mode=root "$codename" "$base.new" "$mirror" ||
+    fail "mmdebstrap could not make the root"
+  mv "$base.new" "$base"
+fi
+mkdir -p "$archives/partial"
+
+work=$(mktemp -d "$cache/run.XXXXXX")
+root=$work/root
+user=player
 xvfb_pid='' game_pid=''
 cleanup() {
   local status=$?
   set +e
   [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null && wait "$game_pid" 2>/dev/null
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-  id "$user" >/dev/null 2>&1 && userdel --remove "$user" 2>/dev/null
-  if dpkg-query -W -f='${Status}' cadexa 2>/dev/null | grep -q 'install ok installed'; then
-    apt-get remove -y -qq -o DPkg::Lock::Timeout=900 cadexa >/dev/null
-  fi
-  rm -rf "$work"
+  # The root's mounts live in the namespaces of the commands below and ended with them.
+  rm -rf --one-file-system "$work"
   exit "$status"
 }
 trap cleanup EXIT
 
-# Two runs of this test on one machine would install and remove the same package.
-exec 9>"$(dirname "$(mktemp -u)")/cadexa-package-test.lock"
-flock --timeout 1800 9 || fail "another package test held the lock for 30 minutes"
+# Runs a command inside the copy with its own /proc and the shared package cache, mounted in a
+# mount namespace of its own, so nothing stays mounted once the command ends.
+in_root() {
+  unshare --mount --propagation private -- sh -c '
+    root=$1 archives=$2; shift 2
+    mount -t proc proc "$root/proc" && mount --bind "$archives" "$root/var/cache/apt/archives" &&
+      exec chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin DEBIAN_FRONTEND=noninteractive "$@"
+  ' sh "$root" "$archives" "$@"
+}
 
-step "building the Release package in $build_dir"
-cmake -S "$source_dir" -B "$build_dir" -DCMAKE_BUILD_TYPE=Release -DCADEXA_SANITIZE=OFF \
-  -DCADEXA_TESTS=OFF -DCMAKE_INSTALL_PREFIX=/usr >"$work/configure.log" ||
-  { cat "$work/configure.log"; fail "configuring the Release build"; }
-cmake --build "$build_dir" -j2 >"$work/build.log" || { cat "$work/build.log"; fail "building"; }
-rm -f "$build_dir"/cadexa_*.deb
-(cd "$build_dir" && cpack -G DEB >"$work/cpack.log") || { cat "$work/cpack.log"; fail "cpack"; }
-debs=("$build_dir"/cadexa_"$version"_*.deb)
-[ -f "${debs[0]}" ] || fail "no cadexa_${version}_*.deb in $build_dir"
-deb=${debs[0]}
-depends=$(dpkg-deb --field "$deb" Depends)
-echo "Depends: $depends"
-# Found by dpkg-shlibdeps from the executable's libraries, so SDL and libc must be there.
-grep -q 'libsdl2-2.0-0' <<<"$depends" && grep -q 'libc6' <<<"$depends" ||
-  fail "the package's dependencies lack SDL or the C library"
+step "copying the minimal root"
+cp -a "$base" "$root"
+while read -r uri suite; do echo "deb $uri $suite main"; done <<<"$sources" \
+  >"$root/etc/apt/sources.list"
+in_root dpkg-query -W libgl1-mesa-dri >/dev/null 2>&1 && fail "the minimal root has Mesa already"
 
-step "installing $deb"
-apt-get install -y -qq -o DPkg::Lock::Timeout=900 --no-install-recommends "$deb" \
-  >"$work/apt.log" 2>&1 || { cat "$work/apt.log"; fail "apt-get install"; }
-dpkg -L cadexa | while read -r path; do [ -f "$path" ] && echo "${path#/usr/}"; done | sort \
-  | diff -u <(sort "$file_list") - || fail "the package's files differ from the list"
+step "installing $(basename "$deb") with its dependencies"
+cp "$deb" "$root/tmp/"
+in_root apt-get update -qq >"$work/apt.log" 2>&1 || { cat "$work/apt.log"; fail "apt-get update"; }
+in_root apt-get install -y -qq "/tmp/$(basename "$deb")" >"$work/apt.log" 2>&1 ||
+  { cat "$work/apt.log"; fail "apt-get install"; }
+in_root dpkg -L cadexa | while read -r path; do [ -f "$root$path" ] && echo "${path#/usr/}"; done \
+  | sort | diff -u <(sort "$package_dir/packaging/installed_files.txt") - ||
+  fail "the package's files differ from the list"
 
-step "cadexa --version"
-[ "$(command -v cadexa)" = /usr/bin/cadexa ] || fail "cadexa on the PATH is $(command -v cadexa)"
-[ "$(cadexa --version)" = "cadexa $version" ] || fail "cadexa --version printed '$(cadexa --version)'"
+step "a new user, $user, asks for help from a login shell"
+in_root useradd --create-home --shell /bin/sh "$user"
+# A login shell, so the player gets Debian's own PATH for users.
+as_player() { in_root runuser --login "$user" --command "$1"; }
+[ "$(as_player 'command -v cadexa')" = /usr/games/cadexa ] || fail "cadexa is not /usr/games/cadexa"
+[ "$(as_player 'cadexa --version')" = "cadexa $(dpkg-deb --field "$deb" Version | cut -d- -f1)" ] ||
+  fail "cadexa --version printed '$(as_player 'cadexa --version')'"
+help=$(as_player 'cadexa --help')
+for text in /home/$user/.config/cadexa/settings.ini /usr/share/cadexa/Sound 'hold Escape' \
+  'Preview Time=40'; do
+  grep -qF "$text" <<<"$help" || fail "--help lacks '$text': $help"
+done
+[ ! -e "$root/home/$user/.config" ] || fail "--help made ~/.config"
 
-step "a new user, $user, plays the installed game"
-useradd --create-home --shell /bin/sh "$user"
-home=$(getent passwd "$user" | cut -d: -f6)
-as_user=(setpriv --reuid="$(id -u "$user")" --regid="$(id -g "$user")" --init-groups
-  env -i HOME="$home" USER="$user" PATH=/usr/local/bin:/usr/bin:/bin)
-help=$("${as_user[@]}" cadexa --help)
-grep -qF "$home/.config/cadexa/settings.ini" <<<"$help" || fail "--help names another settings file: $help"
-grep -qF "/usr/share/cadexa/Sound" <<<"$help" || fail "--help does not name the installed sounds: $help"
-[ ! -e "$home/.config" ] || fail "--help made $home/.config"
-
+step "the player starts the game"
 Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
 poll 30 test -s "$work/display" || { cat "$work/xvfb.log"; fail "Xvfb did not start"; }
+# The X server's abstract socket reaches into the chroot, which shares the host's network.
 display=:$(cat "$work/display")
-
-timeout --kill-after=10 300 "${as_user[@]}" DISPLAY="$display" LIBGL_ALWAYS_SOFTWARE=1 \
-  SDL_AUDIODRIVER=dummy cadexa </dev/null >"$work/game.out" 2>"$work/game.err" &
+timeout --kill-after=10 300 unshare --mount --propagation private -- sh -c '
+  mount -t proc proc "$1/proc" && exec chroot "$1" runuser --login "$2" --command "$3"' \
+  sh "$root" "$user" "DISPLAY=$display LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy exec cadexa" \
+  </dev/null >"$work/game.out" 2>"$work/game.err" &
 game_pid=$!
 
+home=$root/home/$user
 settings=$home/.config/cadexa/settings.ini
 printf '[Game]\r\nStart=3\r\nString=pi\r\n\r\n[Settings]\r\nFullscreen=0\r\nHeight=400\r\nPreview Time=40\r\nSound Volume=100\r\nWidth=500\r\nX=5\r\n\r\n' \
   >"$work/first-run.ini"
 poll 60 cmp -s "$settings" "$work/first-run.ini" ||
   { cat "$work/game.err"; fail "$settings did not get the first-run settings"; }
-[ "$(stat -c '%a %U' "$home/.config/cadexa")" = "700 $user" ] ||
-  fail "$home/.config/cadexa is $(stat -c '%a %U' "$home/.config/cadexa"), not 700 $user"
-[ "$(stat -c %U "$settings")" = "$user" ] || fail "$settings is not the user's"
-[ ! -e /usr/bin/settings.ini ] || fail "the game wrote beside its installed executable"
+uid=$(in_root id -u "$user")
+[ "$(stat -c '%a %u' "$home/.config/cadexa")" = "700 $uid" ] ||
+  fail "~/.config/cadexa is $(stat -c '%a %u' "$home/.config/cadexa"), not 700 $uid"
+[ "$(stat -c %u "$settings")" = "$uid" ] || fail "$settings is not the player's"
+[ ! -e "$root/usr/games/settings.ini" ] || fail "the game wrote beside its installed executable"
 
 x() { DISPLAY=$display timeout 20 "$@"; }
 find_window() {
@@ -124,9 +177,4 @@ game_status=0
 wait "$game_pid" || game_status=$?
 game_pid=''
 [ "$game_status" -eq 0 ] || { cat "$work/game.err"; fail "the game ended with status $game_status"; }
-
-step "removing the package"
-apt-get remove -y -qq -o DPkg::Lock::Timeout=900 cadexa >"$work/apt.log" 2>&1 ||
-  { cat "$work/apt.log"; fail "apt-get remove"; }
-[ ! -e /usr/bin/cadexa ] && [ ! -e /usr/share/cadexa ] || fail "files of the package stayed"
-echo "the package installed, played as $user and was removed"
+echo "the package installed on a minimal $codename root and played as $user"
