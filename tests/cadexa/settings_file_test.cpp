@@ -5,6 +5,7 @@
 #include "cadexa/settings.h"
 #include "cadexa/temp_folder.h"
 #include "support/child.h"
+#include "support/first_run_settings.h"
 
 #include <algorithm>
 #include <csignal>
@@ -35,7 +36,7 @@ std::string Game(const std::string& lines) {
     return "[Game]\r\n" + lines + "\r\n";
 }
 
-const std::string FIRST_RUN_FILE = Game("Start=3\r\nString=pi\r\n") + SETTINGS_SECTION;
+const std::string& FIRST_RUN_FILE = testing_support::FirstRunSettings();
 
 // The lines start-up wrote to stderr, each without its line end.
 std::vector<std::string> Lines(const std::string& text) {

@@ -1,5 +1,6 @@
 #include "cadexa/settings.h"
 #include "cadexa/temp_folder.h"
+#include "support/first_run_settings.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -11,10 +12,7 @@ namespace {
 
 using namespace std::string_literals;
 
-const std::string FIRST_RUN_FILE =
-    "[Game]\r\nStart=3\r\nString=pi\r\n\r\n"
-    "[Settings]\r\nFullscreen=0\r\nHeight=400\r\n"
-    "Preview Time=40\r\nSound Volume=100\r\nWidth=500\r\nX=5\r\n\r\n";
+const std::string& FIRST_RUN_FILE = testing_support::FirstRunSettings();
 
 struct LoadDefCase {
     const char* name;

@@ -92,9 +92,7 @@ timeout --kill-after=10 300 "${as_user[@]}" DISPLAY="$display" LIBGL_ALWAYS_SOFT
 game_pid=$!
 
 settings=$home/.config/cadexa/settings.ini
-printf '[Game]\r\nStart=3\r\nString=pi\r\n\r\n[Settings]\r\nFullscreen=0\r\nHeight=400\r\nPreview Time=40\r\nSound Volume=100\r\nWidth=500\r\nX=5\r\n\r\n' \
-  >"$work/first-run.ini"
-poll 60 cmp -s "$settings" "$work/first-run.ini" ||
+poll 60 cmp -s "$settings" "$source_dir/tests/support/first_run_settings.ini" ||
   { cat "$work/game.err"; fail "$settings did not get the first-run settings"; }
 [ "$(stat -c '%a %U' "$home/.config/cadexa")" = "700 $user" ] ||
   fail "$home/.config/cadexa is $(stat -c '%a %U' "$home/.config/cadexa"), not 700 $user"
