@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"CommentsAfterHeadersAndValuesAreDropped", "[S] ; c\nk=v;c\n",
                  "[S]\r\nk=v\r\n\r\n"},
         LoadCase{"AnEmptyValueIsKept", "[S]\nk=\n", "[S]\r\nk=\r\n\r\n"}),
-    [](const testing::TestParamInfo<LoadCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<LoadCase>& test) { return std::string(test.param.name); });
 
 // Sections in order, each with its keys and values: everything a document holds.
 std::vector<std::pair<Text, std::map<Text, Text>>> Contents(const TTarnIni& ini) {
@@ -137,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "[S]\r\nk=2\r\n\r\n[S]\r\n\r\n", true},
         RoundTripCase{"AnEmptySectionNameAlone", "[]\n[S]\nk=v\n", "[]\r\n\r\n[S]\r\nk=v\r\n\r\n",
                       true}),
-    [](const testing::TestParamInfo<RoundTripCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<RoundTripCase>& test) { return std::string(test.param.name); });
 
 // Thousands of headers, some names repeating among unique ones, after sections the document
 // already held, two of them of one name: every key read goes into the first section of its
@@ -219,7 +219,7 @@ INSTANTIATE_TEST_SUITE_P(
                          return std::pair(n % 4 == 0 ? std::string() : Shuffled(n % 50),
                                           n % 3 == 0 ? std::string() : Shuffled(n));
                      }}),
-    [](const testing::TestParamInfo<KeyShapeCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<KeyShapeCase>& test) { return std::string(test.param.name); });
 
 class IniDocument : public testing::Test {
   protected:
@@ -383,8 +383,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, IniSave,
                                          SaveCase{"FileWithOne", Before::File, 1, true},
                                          SaveCase{"FileWithTwo", Before::File, 2, false},
                                          SaveCase{"FileWithMinusOne", Before::File, -1, false}),
-                         [](const testing::TestParamInfo<SaveCase>& info) {
-                             return std::string(info.param.name);
+                         [](const testing::TestParamInfo<SaveCase>& test) {
+                             return std::string(test.param.name);
                          });
 
 TEST(IniSaveEmpty, AnEmptyDocumentSavesAsAnEmptyFile) {

@@ -128,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
                              "'='"},
                     StopCase{"ALineWithAnUnclosedQuote", "[Game]\nString=\"my digits\nStart=9\n",
                              Game("Start=9\r\nString=pi\r\n") + SETTINGS_SECTION, "quote"}),
-    [](const testing::TestParamInfo<StopCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<StopCase>& test) { return std::string(test.param.name); });
 
 TEST_F(SettingsFile, AByteOrderMarkIsNoPartOfTheFirstLine) {
     folder.Write("settings.ini", "\xef\xbb\xbf[Game]\r\nString=h\r\n");
@@ -219,7 +219,7 @@ INSTANTIATE_TEST_SUITE_P(
                         fs::resize_file(f.Path() / "settings.ini", (16u << 20) + 1);
                     },
                     "larger than 16 MB"}),
-    [](const testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<RefusedCase>& test) { return std::string(test.param.name); });
 
 TEST_F(SettingsFile, AFileOfExactlySixteenMegabytesIsRead) {
     const std::string start = "[Settings]\nWidth=800\n;";
@@ -331,7 +331,7 @@ INSTANTIATE_TEST_SUITE_P(
                              "Start=9\n[Game]\n",
                              16,
                              {"settings.ini", "settings.ini.bak"}}),
-    [](const testing::TestParamInfo<KillCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<KillCase>& test) { return std::string(test.param.name); });
 
 TEST_F(SettingsFile, OnlyLeftoversOfProcessesThatNoLongerRunAreRemoved) {
     folder.Write("settings.ini", FIRST_RUN_FILE);

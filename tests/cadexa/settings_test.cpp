@@ -59,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 "[settings]\r\nWidth=800\r\n\r\n[Settings]\r\nWidth=500\r\n\r\n"},
                     LoadDefCase{"TheFirstSectionOfTheNameIsUsed", "[A]\n[A]\n", u"A", u"k", u"d",
                                 u"d", "[A]\r\nk=d\r\n\r\n[A]\r\n\r\n"}),
-    [](const testing::TestParamInfo<LoadDefCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<LoadDefCase>& test) { return std::string(test.param.name); });
 
 struct StartUpCase {
     const char* name;
@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "[settings]\r\nWidth=800\r\n\r\n[Game]\r\nStart=3\r\nString=pi\r\n\r\n"
                     "[Settings]\r\nFullscreen=0\r\nHeight=400\r\nPreview Time=40\r\n"
                     "Sound Volume=100\r\nWidth=500\r\nX=5\r\n\r\n"}),
-    [](const testing::TestParamInfo<StartUpCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<StartUpCase>& test) { return std::string(test.param.name); });
 
 TEST(SettingsFirstRun, CreatesTheTwelveLineFileAndStartsWithTheDefaults) {
     testing_support::TempFolder folder;

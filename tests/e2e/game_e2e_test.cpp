@@ -349,7 +349,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(UnopenableCase{"width_zero", "Width=0\n", "size"},
                     UnopenableCase{"negative_height", "Height=-5\n", "size"},
                     UnopenableCase{"fullscreen_two", "Fullscreen=2\n", "depth"}),
-    [](const testing::TestParamInfo<UnopenableCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<UnopenableCase>& test) { return test.param.name; });
 
 } // namespace
 } // namespace e2e
