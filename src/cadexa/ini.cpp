@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <string_view>
 #include <type_traits>
-#include <unordered_map>
 #include <utility>
 
 namespace cadexa {
@@ -95,6 +95,38 @@ template <class Char> bool IsHeader(std::basic_string_view<Char> clean) {
 template <typename Sections> auto FindFirst(Sections& sections, const Text& name) {
     return std::find_if(sections.begin(), sections.end(),
                         [&](const TIniSection& s) { return s.Name == name; });
+}
+
+// Keys under a repeated header go into the first section of its name. The reader gives them to
+// the section their header added; this moves them on, from the sections added since `fresh`.
+// Equal names are brought together by sorting their hashes, as a file may hold a million
+// sections, which a search by name each, or a node each in a hash table, makes slow to read.
+void GiveKeysToTheFirstOfTheirName(std::deque<TIniSection>& sections, size_t fresh) {
+    if (fresh == sections.size()) return;
+    std::vector<std::pair<size_t, size_t>> byName; // a name's hash, and the section's index
+    byName.reserve(sections.size());
+    const std::hash<std::u16string_view> hash;
+    for (size_t index = 0; index < sections.size(); ++index)
+        byName.emplace_back(hash(sections[index].Name), index);
+    std::sort(byName.begin(), byName.end()); // of equal names, the first section first
+    const auto nameAt = [&](const std::pair<size_t, size_t>& entry) -> const Text& {
+        return sections[entry.second].Name;
+    };
+    for (auto run = byName.begin(); run != byName.end();) {
+        const auto end = std::find_if(run, byName.end(),
+                                      [&](const auto& entry) { return entry.first != run->first; });
+        for (auto later = run + 1; later != end; ++later) {
+            if (later->second < fresh) continue;
+            const auto first = std::find_if(
+                run, later, [&](const auto& entry) { return nameAt(entry) == nameAt(*later); });
+            if (first == later) continue;
+            std::map<Text, Text>& from = sections[later->second].Values;
+            for (auto& [key, value] : from)
+                sections[first->second].Values.insert_or_assign(key, std::move(value));
+            from.clear();
+        }
+        run = end;
+    }
 }
 
 // Gathers text into pieces of bytes, one per character, for a sink, so that a large file is
@@ -251,11 +283,7 @@ std::string TTarnIni::LoadBytes(std::span<const uint8_t> bytes) {
     std::string_view file(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     // Editors put the mark before the first line; it is not part of it.
     if (file.starts_with(BYTE_ORDER_MARK)) file.remove_prefix(BYTE_ORDER_MARK.size());
-    // Keys under a repeated header go into the first section of its name, found here rather
-    // than by a walk over what may be a million sections.
-    std::unordered_map<std::u16string_view, TIniSection*> firstOfName;
-    for (TIniSection& section : Sections->_sections)
-        firstOfName.try_emplace(section.Name, &section);
+    const size_t fresh = Sections->_sections.size();
     TIniSection* current = nullptr; // where the keys under the last header go
 
     std::string loss;
@@ -289,10 +317,8 @@ std::string TTarnIni::LoadBytes(std::span<const uint8_t> bytes) {
         const std::string_view clean = Part(line, *cleaned);
         if (clean.empty()) continue;
         if (IsHeader(clean)) {
-            TIniSection* added = AddSection(platform::ToText(clean.substr(1, clean.size() - 2)));
-            current = added->Name.empty()
-                          ? nullptr
-                          : firstOfName.try_emplace(added->Name, added).first->second;
+            current = AddSection(platform::ToText(clean.substr(1, clean.size() - 2)));
+            if (current->Name.empty()) current = nullptr;
             continue;
         }
         if (!current) {
@@ -306,9 +332,11 @@ std::string TTarnIni::LoadBytes(std::span<const uint8_t> bytes) {
         auto text = [&](const std::optional<Range>& field) {
             return field ? Part(clean, Trimmed(clean, *field)) : std::string_view();
         };
-        current->Values.insert_or_assign(platform::ToText(text(key)),
+        // A file the game wrote has its keys in order, each then going straight to the end.
+        current->Values.insert_or_assign(current->Values.end(), platform::ToText(text(key)),
                                          platform::ToText(text(value)));
     }
+    GiveKeysToTheFirstOfTheirName(Sections->_sections, fresh);
     return loss;
 }
 
