@@ -24,6 +24,8 @@ test_packages=(
   espeak-ng festival festvox-us-slt-hts sox vorbis-tools ffmpeg pocketsphinx pocketsphinx-en-us
   # Building and running the fuzz targets (scripts/fuzz.sh)
   clang libclang-rt-14-dev
+  # The static checks (scripts/tidy.sh)
+  clang-tidy
 )
 [ "${1:-}" = --test ] && packages+=("${test_packages[@]}")
 

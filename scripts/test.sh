@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Builds every target with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test.
 # The tests that open real windows run on a virtual X display with Mesa's software OpenGL.
-# Before them the libFuzzer targets run briefly (scripts/fuzz.sh), when clang is there.
+# Before them clang-tidy looks over the sources (scripts/tidy.sh) and the libFuzzer targets run
+# briefly (scripts/fuzz.sh), when clang is there.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh --test
 cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DCADEXA_SANITIZE=ON
 cmake --build build-test -j "$(nproc)"
+bash scripts/tidy.sh
 if command -v clang++ >/dev/null 2>&1; then
     bash scripts/fuzz.sh 30
 fi

@@ -34,8 +34,11 @@ int Lightened(int channel) {
 }
 
 void CentrePoint(TextView text, float& x, float& y, int32_t centreX, int32_t centreY) {
-    if (centreX != 0) x -= static_cast<float>(platform::TextWidth(text) / 2);
-    if (centreY != 0) y -= static_cast<float>(platform::TextHeight(text) / 2);
+    // Whole pixels: the halves are integer halvings.
+    const int32_t halfWidth = platform::TextWidth(text) / 2;
+    const int32_t halfHeight = platform::TextHeight(text) / 2;
+    if (centreX != 0) x -= static_cast<float>(halfWidth);
+    if (centreY != 0) y -= static_cast<float>(halfHeight);
 }
 
 // An empty piece would paint nothing; leaving it out keeps the drawn runs the visible ones.

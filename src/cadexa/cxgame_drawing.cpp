@@ -36,8 +36,10 @@ float Position(int64_t a, int64_t b, int64_t c = 0) {
 std::shared_ptr<platform::Image> LoadIcon(const std::string& name) {
     auto icon = platform::LoadImage("incbin::Img/" + name + ".png");
     // The bottom centre: the icon stands on the point it is drawn at and scales around it.
-    if (icon)
-        icon->SetHandle(static_cast<float>(icon->Width() / 2), static_cast<float>(icon->Height()));
+    if (icon) {
+        const int32_t halfWidth = icon->Width() / 2;
+        icon->SetHandle(static_cast<float>(halfWidth), static_cast<float>(icon->Height()));
+    }
     return icon;
 }
 
@@ -59,8 +61,9 @@ void DrawKeypadShadows(const cxGame& game) {
 
 void DrawCounters(const cxGame& game, const platform::Text& level, const platform::Text& fails) {
     platform::SetImageFont(game.View().smallfont);
-    // x div 2 here is an integer halving, unlike the sliders' offset / 2.0.
-    const float tx = static_cast<float>(TruncToInt(game.w + game.w / 3.0 + game.x / 2));
+    // An integer halving here, unlike the sliders' offset / 2.0.
+    const int32_t halfX = game.x / 2;
+    const float tx = static_cast<float>(TruncToInt(game.w + game.w / 3.0 + halfX));
     const int32_t line = platform::TextHeight(u"|") + 2;
     const int32_t ty = game.h / 20;
     platform::SetColor(0, 0, 0);
@@ -93,7 +96,7 @@ void DrawCredit(const cxGame& game) {
     platform::SetImageFont(game.View().tinyfont);
     platform::SetColor(200, 200, 200);
     const int64_t wrapWidth =
-        int64_t{platform::GraphicsWidth()} - game.w - game.x - 2 * CREDIT_MARGIN;
+        int64_t{platform::GraphicsWidth()} - game.w - game.x - 2 * int64_t{CREDIT_MARGIN};
     aurel::DrawParsedText(CREDIT, Position(game.w, game.x, CREDIT_MARGIN),
                           Position(game.h, -CREDIT_FROM_BOTTOM),
                           TruncToInt(static_cast<double>(wrapWidth)));

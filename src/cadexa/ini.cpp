@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <functional>
-#include <numeric>
 #include <string_view>
 #include <type_traits>
 #include <utility>
@@ -98,54 +97,33 @@ template <typename Sections> auto FindFirst(Sections& sections, const Text& name
                         [&](const TIniSection& s) { return s.Name == name; });
 }
 
-// A section's name hash above its index (below 2^32: each section takes dozens of bytes), so
-// that sorting these by hash brings sections of equal names together in order.
-uint64_t HashAndIndex(const TIniSection& section, size_t index) {
-    return std::hash<std::u16string_view>()(section.Name) << 32 | index;
-}
-
-// Sorted by hash, and so by index among equal hashes: by comparison for a few, and for a file
-// of a million headers by eleven bits of the hash at a time, in three passes over them.
-void SortByHash(std::vector<uint64_t>& names) {
-    if (names.size() < 1024) {
-        std::sort(names.begin(), names.end());
-        return;
-    }
-    std::vector<uint64_t> sorted(names.size());
-    for (int shift = 32; shift < 64; shift += 11) {
-        std::array<size_t, 2049> start{};
-        for (const uint64_t name : names)
-            ++start[(name >> shift & 0x7FF) + 1];
-        std::partial_sum(start.begin(), start.end(), start.begin());
-        for (const uint64_t name : names)
-            sorted[start[name >> shift & 0x7FF]++] = name;
-        names.swap(sorted);
-    }
-}
-
-// Keys under a header go into the first section of its name. The reader puts them into the
-// section each header added, `fresh` being the first of those, and this moves them on where a
-// name is not new. `names` holds every section as HashAndIndex.
-void GiveKeysToTheFirstOfTheirName(std::deque<TIniSection>& sections, std::vector<uint64_t> names,
-                                   size_t fresh) {
+// Keys under a repeated header go into the first section of its name. The reader gives them to
+// the section their header added; this moves them on, from the sections added since `fresh`.
+// Equal names are brought together by sorting their hashes, as a file may hold a million
+// sections, which a search by name each, or a node each in a hash table, makes slow to read.
+void GiveKeysToTheFirstOfTheirName(std::deque<TIniSection>& sections, size_t fresh) {
     if (fresh == sections.size()) return;
-    SortByHash(names);
-    const auto section = [&](uint64_t name) -> TIniSection& { return sections[name & 0xFFFFFFFF]; };
-    for (auto run = names.begin(); run != names.end();) {
-        const auto end =
-            std::find_if(run, names.end(), [&](uint64_t name) { return name >> 32 != *run >> 32; });
-        // Equal hashes, most likely of equal names.
-        if (end - run > 1)
-            std::stable_sort(run, end, [&](uint64_t a, uint64_t b) {
-                return section(a).Name < section(b).Name;
-            });
-        for (auto first = run; first != end;) {
-            auto later = first + 1;
-            for (; later != end && section(*later).Name == section(*first).Name; ++later)
-                if ((*later & 0xFFFFFFFF) >= fresh)
-                    section(*first).Values.Take(section(*later).Values);
-            if (later - first > 1) section(*first).Values.Arrange();
-            first = later;
+    std::vector<std::pair<size_t, size_t>> byName; // a name's hash, and the section's index
+    byName.reserve(sections.size());
+    const std::hash<std::u16string_view> hash;
+    for (size_t index = 0; index < sections.size(); ++index)
+        byName.emplace_back(hash(sections[index].Name), index);
+    std::sort(byName.begin(), byName.end()); // of equal names, the first section first
+    const auto nameAt = [&](const std::pair<size_t, size_t>& entry) -> const Text& {
+        return sections[entry.second].Name;
+    };
+    for (auto run = byName.begin(); run != byName.end();) {
+        const auto end = std::find_if(run, byName.end(),
+                                      [&](const auto& entry) { return entry.first != run->first; });
+        for (auto later = run + 1; later != end; ++later) {
+            if (later->second < fresh) continue;
+            const auto first = std::find_if(
+                run, later, [&](const auto& entry) { return nameAt(entry) == nameAt(*later); });
+            if (first == later) continue;
+            std::map<Text, Text>& from = sections[later->second].Values;
+            for (auto& [key, value] : from)
+                sections[first->second].Values.insert_or_assign(key, std::move(value));
+            from.clear();
         }
         run = end;
     }
@@ -238,16 +216,17 @@ std::vector<Text> SmartSplit(const Text& text, const Text& separator, char16_t q
 }
 
 int32_t TIniSection::SetValue(const Text& key, const Text& value) {
-    Values.Set(key, value);
+    Values.insert_or_assign(key, value);
     return 0;
 }
 
 Text TIniSection::GetValue(const Text& key) const {
-    return Text(Values.Find(key).value_or(std::u16string_view()));
+    const auto found = Values.find(key);
+    return found == Values.end() ? Text() : found->second;
 }
 
 int32_t TIniSection::DeleteValue(const Text& key) {
-    Values.Erase(key);
+    Values.erase(key);
     return 0;
 }
 
@@ -307,11 +286,7 @@ std::string TTarnIni::LoadBytes(std::span<const uint8_t> bytes) {
     std::string_view file(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     // Editors put the mark before the first line; it is not part of it.
     if (file.starts_with(BYTE_ORDER_MARK)) file.remove_prefix(BYTE_ORDER_MARK.size());
-    std::deque<TIniSection>& sections = Sections->_sections;
-    const size_t fresh = sections.size();
-    std::vector<uint64_t> names;
-    for (size_t index = 0; index < sections.size(); ++index)
-        names.push_back(HashAndIndex(sections[index], index));
+    const size_t fresh = Sections->_sections.size();
     TIniSection* current = nullptr; // where the keys under the last header go
 
     std::string loss;
@@ -345,10 +320,7 @@ std::string TTarnIni::LoadBytes(std::span<const uint8_t> bytes) {
         const std::string_view clean = Part(line, *cleaned);
         if (clean.empty()) continue;
         if (IsHeader(clean)) {
-            // Ordered as soon as a section's keys are all read, while they are at hand.
-            if (current) current->Values.Arrange();
             current = AddSection(platform::ToText(clean.substr(1, clean.size() - 2)));
-            names.push_back(HashAndIndex(*current, sections.size() - 1));
             if (current->Name.empty()) current = nullptr;
             continue;
         }
@@ -363,10 +335,11 @@ std::string TTarnIni::LoadBytes(std::span<const uint8_t> bytes) {
         auto text = [&](const std::optional<Range>& field) {
             return field ? Part(clean, Trimmed(clean, *field)) : std::string_view();
         };
-        current->Values.Append(text(key), text(value));
+        // A file the game wrote has its keys in order, each then going straight to the end.
+        current->Values.insert_or_assign(current->Values.end(), platform::ToText(text(key)),
+                                         platform::ToText(text(value)));
     }
-    if (current) current->Values.Arrange();
-    GiveKeysToTheFirstOfTheirName(sections, std::move(names), fresh);
+    GiveKeysToTheFirstOfTheirName(Sections->_sections, fresh);
     return loss;
 }
 

@@ -10,13 +10,13 @@
 // what is read at a start. Each such case is said in one line on stderr.
 // Left out on purpose: escapes, line continuation. Values are kept as text, since the document
 // never stores anything else.
-#include "cadexa/section_values.h"
 #include "platform/files/files.h"
 #include "platform/object.h"
 #include "platform/text.h"
 
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <memory>
 #include <optional>
 #include <span>
@@ -47,7 +47,8 @@ std::vector<Text> SmartSplit(const Text& text, const Text& separator, char16_t q
 class TIniSection {
   public:
     Text Name;
-    SectionValues Values;
+    // std::less on the text orders keys by unsigned code unit, as the file wants them.
+    std::map<Text, Text> Values;
 
     int32_t SetValue(const Text& key, const Text& value);
     // Empty for an absent key as for an empty value.

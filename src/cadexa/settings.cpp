@@ -19,7 +19,8 @@ TIniSection& FirstOrNewSection(TTarnIni& ini, const Text& name) {
 
 // Looked at in place: a value may be megabytes long.
 void StoreDefaultIfEmpty(TIniSection& section, const Text& key, const Text& def) {
-    if (section.Values.Find(key).value_or(std::u16string_view()).empty())
+    if (const auto found = section.Values.find(key);
+        found == section.Values.end() || found->second.empty())
         section.SetValue(key, def);
 }
 

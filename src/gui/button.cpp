@@ -14,7 +14,8 @@ constexpr float HIGHLIGHT_WIDTH = 1.6666666f;
 
 // Label centre; widened so that a button placed near the integer limits cannot overflow.
 float Centre(int32_t start, int32_t size, int32_t down) {
-    return static_cast<float>(int64_t{start} + size / 2 + down);
+    const int32_t half = size / 2;
+    return static_cast<float>(int64_t{start} + half + down);
 }
 
 } // namespace

@@ -109,9 +109,10 @@ cxEventPtr cxEvent::Duplicate() const {
     return event;
 }
 
-int32_t cxCallbackHandler::SetCallback(cxEventCallback callback, platform::ObjectPtr context) {
+int32_t cxCallbackHandler::SetCallback(cxEventCallback callback,
+                                       const platform::ObjectPtr& context) {
     _eventcallback = callback;
-    _eventcontext = std::move(context);
+    _eventcontext = context;
     return 0;
 }
 

@@ -57,7 +57,7 @@ class cxCallbackHandler : public platform::Object {
   public:
     // Replaces the earlier pair; a null callback switches delivery off. The context is not kept
     // alive by the handler: it is the handler's owner, or outlives it.
-    int32_t SetCallback(cxEventCallback callback, platform::ObjectPtr context);
+    int32_t SetCallback(cxEventCallback callback, const platform::ObjectPtr& context);
     // Calls callback(event, context) once when a callback is stored; returns 0 either way. A
     // context that is gone by then is handed over as null.
     int32_t CallCallback(cxEventPtr event);

@@ -53,11 +53,10 @@ float ToFloat(double value) {
 } // namespace
 
 Text ToText(std::string_view bytes) {
-    Text text;
-    text.reserve(bytes.size());
-    for (char byte : bytes)
-        text.push_back(static_cast<unsigned char>(byte));
-    return text;
+    // Through unsigned bytes, so that each becomes the character of its code 0 to 255; in one
+    // copy the compiler can vectorise, as a settings value may be megabytes long.
+    const auto* first = reinterpret_cast<const unsigned char*>(bytes.data());
+    return Text(first, first + bytes.size());
 }
 
 std::string ToBytes(const Text& text) {

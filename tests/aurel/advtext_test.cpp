@@ -44,7 +44,7 @@ class TextDrawing : public testing::Test {
     std::vector<DrawnRun> Runs() const {
         std::vector<DrawnRun> runs;
         for (const auto& p : screen.backend.primitives) {
-            EXPECT_EQ(p.kind, platform::PrimitiveKind::Text);
+            EXPECT_EQ(p.kind, platform::PrimitiveKind::TextRun);
             runs.push_back(
                 {p.text, p.x, p.y, p.state.red, p.state.green, p.state.blue, p.state.alpha});
         }
@@ -203,7 +203,7 @@ INSTANTIATE_TEST_SUITE_P(
                    u"ab<br>cd<red>ef",
                    {Plain(u"ab", 0, 0), Plain(u"cd", 0, 13), Red(u"ef", 20, 13)},
                    26}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& test) { return test.param.name; });
 
 struct AlphaCase {
     const char* name;
@@ -235,7 +235,7 @@ INSTANTIATE_TEST_SUITE_P(
         AlphaCase{"NumberIsReadAsItsLeadingPart", 1.0f, u"<ALPHA= 0.25xyz>x", 0.25f, 0.25f},
         AlphaCase{"ColourDefaultMultipliesByTheEntryAlpha", 0.5f, u"<colour=default>x", 0.25f,
                   0.125f}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& test) { return test.param.name; });
 
 TEST_F(TextDrawing, ShadowTagsSwitchTheEchoForTheRunsAfterThem) {
     SetColour(10, 20, 30, 1.0f);
@@ -311,7 +311,7 @@ INSTANTIATE_TEST_SUITE_P(
         WrapCase{"ZeroWidthTurnsWrappingOff", u"abcdefghij", 0, {Plain(u"abcdefghij", 0, 0)}, 13},
         WrapCase{
             "NegativeWidthTurnsWrappingOff", u"abcdefghij", -5, {Plain(u"abcdefghij", 0, 0)}, 13}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& test) { return test.param.name; });
 
 TEST_F(TextDrawing, WrappedLinesReturnToTheCallsLeftEdge) {
     SetColour(10, 20, 30, 1.0f);

@@ -111,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ArrowCase{"left", {platform::KEY_LEFT}, -55, {332, 166, 20, 160}},
                     ArrowCase{
                         "both", {platform::KEY_RIGHT, platform::KEY_LEFT}, 5, {362, 166, 20, 160}}),
-    [](const testing::TestParamInfo<ArrowCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<ArrowCase>& test) { return test.param.name; });
 
 struct ClampCase {
     float asked;
@@ -191,8 +191,8 @@ TEST_P(SliderDrag, setsTheValueWhereTheKnobWasDragged) {
 INSTANTIATE_TEST_SUITE_P(Sliders, SliderDrag,
                          testing::Values(DragCase{"volume", true, 0.75f, 1.2f},
                                          DragCase{"speed", false, 1.0f, 0.75f}),
-                         [](const testing::TestParamInfo<DragCase>& info) {
-                             return info.param.name;
+                         [](const testing::TestParamInfo<DragCase>& test) {
+                             return test.param.name;
                          });
 
 // Were the knob placed again from the value it reported, a rounding error would move it, and the

@@ -21,7 +21,7 @@ class Drawing : public GameScreen {
     // The first text primitive that drew exactly `text`.
     const DrawnPrimitive* TextDraw(const platform::Text& text) {
         for (const DrawnPrimitive& p : Drawn())
-            if (p.kind == PrimitiveKind::Text && p.text == text) return &p;
+            if (p.kind == PrimitiveKind::TextRun && p.text == text) return &p;
         return nullptr;
     }
 
@@ -242,10 +242,10 @@ TEST_F(Drawing, drawsGadgetsFirstThenShadowsCountersIconsAndCredit) {
         const DrawnPrimitive& p = Drawn()[i];
         if (p.kind == PrimitiveKind::Image && p.image == game->View().shadowimg.get())
             order.push_back(1);
-        if (p.kind == PrimitiveKind::Text && p.text == u"Level: 0") order.push_back(2);
+        if (p.kind == PrimitiveKind::TextRun && p.text == u"Level: 0") order.push_back(2);
         if (p.kind == PrimitiveKind::Image && p.image == game->View().speakerimg[3].get())
             order.push_back(3);
-        if (p.kind == PrimitiveKind::Text && p.text == u"Cadexa") order.push_back(4);
+        if (p.kind == PrimitiveKind::TextRun && p.text == u"Cadexa") order.push_back(4);
     }
     // Each counter line is drawn with its echo.
     EXPECT_EQ(order, (std::vector<size_t>{1, 1, 2, 2, 3, 4}));

@@ -72,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
                                [](cxGame&) { Post(platform::EVENT_KEYDOWN, platform::KEY_RIGHT); }},
                     ChangeCase{"the_pointer_rests_on_a_key",
                                [](cxGame&) { Post(platform::EVENT_MOUSEMOVE, 0, 50, 50); }}),
-    [](const testing::TestParamInfo<ChangeCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<ChangeCase>& test) { return test.param.name; });
 
 } // namespace
 } // namespace cadexa

@@ -117,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The preview stops pressing at the end of the sequence but never hands over.
         PreviewCase{
             "a_target_beyond_the_sequence", u"31", 5, 0.0f, 1000, Keys{3, 1}, {0, 1}, false, 1}),
-    [](const testing::TestParamInfo<PreviewCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<PreviewCase>& test) { return test.param.name; });
 
 class Preview : public GameScreen {
   protected:

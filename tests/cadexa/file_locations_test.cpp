@@ -149,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(
                      true,
                      "exe/settings.ini",
                      {"exe/Sound", "share/cadexa/Sound"}}),
-    [](const testing::TestParamInfo<LocationCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<LocationCase>& test) { return std::string(test.param.name); });
 
 // Where the settings cannot go: an executable whose folder is unknown is no portable copy, and
 // an installed game without an absolute home has no settings file, not even beside itself.
@@ -273,8 +273,8 @@ INSTANTIATE_TEST_SUITE_P(
                                     "data/Sound"},
                     SoundFolderCase{"TheInstalledSoundsLast", {"share/Sound"}, "share/Sound"},
                     SoundFolderCase{"NoneExistsGivesTheFirst", {}, "config/Sound"}),
-    [](const testing::TestParamInfo<SoundFolderCase>& info) {
-        return std::string(info.param.name);
+    [](const testing::TestParamInfo<SoundFolderCase>& test) {
+        return std::string(test.param.name);
     });
 
 mode_t ModeOf(const fs::path& path) {

@@ -2,6 +2,7 @@
 #include "cadexa/temp_folder.h"
 
 #include <csignal>
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <ostream>
@@ -69,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"CommentsAfterHeadersAndValuesAreDropped", "[S] ; c\nk=v;c\n",
                  "[S]\r\nk=v\r\n\r\n"},
         LoadCase{"AnEmptyValueIsKept", "[S]\nk=\n", "[S]\r\nk=\r\n\r\n"}),
-    [](const testing::TestParamInfo<LoadCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<LoadCase>& test) { return std::string(test.param.name); });
 
 // Sections in order, each with its keys and values: everything a document holds.
 std::vector<std::pair<Text, std::map<Text, Text>>> Contents(const TTarnIni& ini) {
@@ -136,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "[S]\r\nk=2\r\n\r\n[S]\r\n\r\n", true},
         RoundTripCase{"AnEmptySectionNameAlone", "[]\n[S]\nk=v\n", "[]\r\n\r\n[S]\r\nk=v\r\n\r\n",
                       true}),
-    [](const testing::TestParamInfo<RoundTripCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<RoundTripCase>& test) { return std::string(test.param.name); });
 
 // Thousands of headers, some names repeating among unique ones, after sections the document
 // already held, two of them of one name: every key read goes into the first section of its
@@ -160,6 +161,65 @@ TEST(IniManyHeaders, KeysGoIntoTheFirstSectionOfTheirName) {
     EXPECT_EQ(ini->LoadBytes(BytesOf(file)), "");
     EXPECT_EQ(Contents(*ini), expected);
 }
+
+struct KeyShapeCase {
+    const char* name;
+    // The n-th key line's key and value.
+    std::function<std::pair<std::string, std::string>(size_t n)> pair;
+};
+
+void PrintTo(const KeyShapeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class IniManyKeys : public testing::TestWithParam<KeyShapeCase> {};
+
+// Thousands of key lines under one header: read back in code unit order, each key once with the
+// value of its last line.
+TEST_P(IniManyKeys, AreOrderedWithTheLastValueOfEachKey) {
+    std::string file = "[S]\n";
+    std::map<Text, Text> model;
+    for (size_t n = 0; n < 5000; ++n) {
+        const auto [key, value] = GetParam().pair(n);
+        file += key + "=" + value + "\n";
+        model.insert_or_assign(platform::ToText(key), platform::ToText(value));
+    }
+    auto ini = TTarnIni::Create(u"many.ini");
+    EXPECT_EQ(ini->LoadBytes(BytesOf(file)), "");
+    EXPECT_EQ(Contents(*ini), (std::vector<std::pair<Text, std::map<Text, Text>>>{{u"S", model}}));
+    std::string written = "[S]\r\n";
+    for (const auto& [key, value] : model)
+        written += platform::ToBytes(key) + "=" + platform::ToBytes(value) + "\r\n";
+    const platform::Bytes saved = ini->GetIniBytes();
+    EXPECT_EQ(std::string(saved.begin(), saved.end()), written + "\r\n");
+}
+
+std::string Shuffled(size_t n) {
+    return std::to_string(n * 2654435761u % 100003);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, IniManyKeys,
+    testing::Values(
+        KeyShapeCase{"NumberedKeysOutOfOrder",
+                     [](size_t n) { return std::pair("key" + Shuffled(n), std::to_string(n)); }},
+        KeyShapeCase{"FewKeysRepeatedOften",
+                     [](size_t n) { return std::pair("k" + std::to_string(n % 37), Shuffled(n)); }},
+        KeyShapeCase{"KeysThatArePrefixesOfOthers",
+                     [](size_t n) { return std::pair(std::string(n % 300, 'a'), Shuffled(n)); }},
+        KeyShapeCase{"BytesAboveTheSignedRange",
+                     [](size_t n) {
+                         return std::pair(std::string{static_cast<char>(0x7E + n % 5),
+                                                      static_cast<char>(0xFF - n % 3)} +
+                                              Shuffled(n),
+                                          std::string(n % 3, '\xe9'));
+                     }},
+        KeyShapeCase{"EmptyKeysAndValuesAmongOthers",
+                     [](size_t n) {
+                         return std::pair(n % 4 == 0 ? std::string() : Shuffled(n % 50),
+                                          n % 3 == 0 ? std::string() : Shuffled(n));
+                     }}),
+    [](const testing::TestParamInfo<KeyShapeCase>& test) { return std::string(test.param.name); });
 
 class IniDocument : public testing::Test {
   protected:
@@ -323,8 +383,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, IniSave,
                                          SaveCase{"FileWithOne", Before::File, 1, true},
                                          SaveCase{"FileWithTwo", Before::File, 2, false},
                                          SaveCase{"FileWithMinusOne", Before::File, -1, false}),
-                         [](const testing::TestParamInfo<SaveCase>& info) {
-                             return std::string(info.param.name);
+                         [](const testing::TestParamInfo<SaveCase>& test) {
+                             return std::string(test.param.name);
                          });
 
 TEST(IniSaveEmpty, AnEmptyDocumentSavesAsAnEmptyFile) {

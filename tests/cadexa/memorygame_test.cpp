@@ -75,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
         PlayCase{"AnEmptySequenceFailsEveryCharacter", u"", 1, u"3", "F0/1 ", 0, 1},
         PlayCase{"PastTheLastLevelTheEndOfTheSequenceFails", u"3.1", 3, u"3.13.13",
                  "++L0/4 +++F0/4 ", 0, 4}),
-    [](const testing::TestParamInfo<PlayCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<PlayCase>& test) { return std::string(test.param.name); });
 
 TEST(MemoryGame, ComparesTheWholeCharacterCodeNotItsLowSixteenBits) {
     RecordingGame game;

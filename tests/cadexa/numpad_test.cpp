@@ -102,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 {33, 0, 33, 25},
                                 {66, 0, 33, 25},
                                 {66, 75, 33, 25}}}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& test) { return test.param.name; });
 
 TEST_F(Numpad, KeysAreDrawnInCreationOrderOneToNineThenZeroThenThePoint) {
     Make(0, 0, 480, 600);
@@ -160,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(Codes, NumpadTyping,
                                          TypedCase{65, -1}, TypedCase{95, -1}, TypedCase{106, -1},
                                          TypedCase{112, -1}, TypedCase{189, -1},
                                          TypedCase{191, -1}),
-                         [](const auto& info) { return "Code" + std::to_string(info.param.code); });
+                         [](const auto& test) { return "Code" + std::to_string(test.param.code); });
 
 TEST_F(Numpad, KeyRepeatPressesNothing) {
     Make(0, 0, 480, 600);
@@ -205,8 +205,8 @@ TEST_P(NumpadCodePress, PressWithoutAnEventStandsInAnActionFromTheKeypad) {
 INSTANTIATE_TEST_SUITE_P(Indexes, NumpadCodePress,
                          testing::Values(TypedCase{4, 4}, TypedCase{0, 0}, TypedCase{10, 10},
                                          TypedCase{11, -1}, TypedCase{-1, -1}),
-                         [](const auto& info) {
-                             const int32_t i = info.param.code;
+                         [](const auto& test) {
+                             const int32_t i = test.param.code;
                              return (i < 0 ? "Minus" : "") + std::to_string(i < 0 ? -i : i);
                          });
 
@@ -257,7 +257,7 @@ TEST_F(Numpad, SetFontReachesEveryKey) {
     gui::cxGadget::RenderAll();
     int labels = 0;
     for (const auto& p : screen.backend.primitives) {
-        if (p.kind != platform::PrimitiveKind::Text) continue;
+        if (p.kind != platform::PrimitiveKind::TextRun) continue;
         ++labels;
         EXPECT_EQ(p.state.font, other) << platform::ToBytes(p.text);
     }

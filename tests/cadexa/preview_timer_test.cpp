@@ -152,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {{3, 0}, {1, 1}},
                   true,
                   1}),
-    [](const testing::TestParamInfo<TimerCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<TimerCase>& test) { return test.param.name; });
 
 TEST(PreviewTimer, aNewStartInTheMiddleBeginsAgainAtTheFirstKeyAndKeepsTheFurthest) {
     TPreviewTimer timer;

@@ -5,6 +5,7 @@
 #include "cadexa/settings.h"
 #include "cadexa/temp_folder.h"
 #include "support/child.h"
+#include "support/first_run_settings.h"
 
 #include <algorithm>
 #include <csignal>
@@ -39,7 +40,7 @@ std::string Game(const std::string& lines) {
     return "[Game]\r\n" + lines + "\r\n";
 }
 
-const std::string FIRST_RUN_FILE = Game("Start=3\r\nString=pi\r\n") + SETTINGS_SECTION;
+const std::string& FIRST_RUN_FILE = testing_support::FirstRunSettings();
 
 // The lines start-up wrote to stderr, each without its line end.
 std::vector<std::string> Lines(const std::string& text) {
@@ -131,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
                              "'='"},
                     StopCase{"ALineWithAnUnclosedQuote", "[Game]\nString=\"my digits\nStart=9\n",
                              Game("Start=9\r\nString=pi\r\n") + SETTINGS_SECTION, "quote"}),
-    [](const testing::TestParamInfo<StopCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<StopCase>& test) { return std::string(test.param.name); });
 
 TEST_F(SettingsFile, AByteOrderMarkIsNoPartOfTheFirstLine) {
     folder.Write("settings.ini", "\xef\xbb\xbf[Game]\r\nString=h\r\n");
@@ -329,7 +330,7 @@ INSTANTIATE_TEST_SUITE_P(
                         fs::resize_file(f.Path() / "settings.ini", (16u << 20) + 1);
                     },
                     "larger than 16 MB"}),
-    [](const testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<RefusedCase>& test) { return std::string(test.param.name); });
 
 TEST_F(SettingsFile, AFileOfExactlySixteenMegabytesIsRead) {
     const std::string start = "[Settings]\nWidth=800\n;";
@@ -571,7 +572,7 @@ INSTANTIATE_TEST_SUITE_P(
                              "Start=9\n[Game]\n",
                              16,
                              {"settings.ini", "settings.ini.bak"}}),
-    [](const testing::TestParamInfo<KillCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<KillCase>& test) { return std::string(test.param.name); });
 
 class CutSave : public SettingsFile, public testing::WithParamInterface<bool> {};
 

@@ -1,5 +1,6 @@
 #include "cadexa/settings.h"
 #include "cadexa/temp_folder.h"
+#include "support/first_run_settings.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -11,10 +12,7 @@ namespace {
 
 using namespace std::string_literals;
 
-const std::string FIRST_RUN_FILE =
-    "[Game]\r\nStart=3\r\nString=pi\r\n\r\n"
-    "[Settings]\r\nFullscreen=0\r\nHeight=400\r\n"
-    "Preview Time=40\r\nSound Volume=100\r\nWidth=500\r\nX=5\r\n\r\n";
+const std::string& FIRST_RUN_FILE = testing_support::FirstRunSettings();
 
 struct LoadDefCase {
     const char* name;
@@ -61,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 "[settings]\r\nWidth=800\r\n\r\n[Settings]\r\nWidth=500\r\n\r\n"},
                     LoadDefCase{"TheFirstSectionOfTheNameIsUsed", "[A]\n[A]\n", u"A", u"k", u"d",
                                 u"d", "[A]\r\nk=d\r\n\r\n[A]\r\n\r\n"}),
-    [](const testing::TestParamInfo<LoadDefCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<LoadDefCase>& test) { return std::string(test.param.name); });
 
 struct StartUpCase {
     const char* name;
@@ -114,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "[settings]\r\nWidth=800\r\n\r\n[Game]\r\nStart=3\r\nString=pi\r\n\r\n"
                     "[Settings]\r\nFullscreen=0\r\nHeight=400\r\nPreview Time=40\r\n"
                     "Sound Volume=100\r\nWidth=500\r\nX=5\r\n\r\n"}),
-    [](const testing::TestParamInfo<StartUpCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<StartUpCase>& test) { return std::string(test.param.name); });
 
 TEST(SettingsFirstRun, CreatesTheTwelveLineFileAndStartsWithTheDefaults) {
     testing_support::TempFolder folder;

@@ -67,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 0.0f,
                                 0.6f,
                                 12}),
-    [](const testing::TestParamInfo<StartupCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<StartupCase>& test) { return test.param.name; });
 
 // Only key 7 has a sound in the folder given, so only 7 is heard.
 TEST_F(GameScreen, theDigitSoundsComeFromTheFolderStartUpNames) {
@@ -171,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {},
                   true,
                   6}),
-    [](const testing::TestParamInfo<FrameCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<FrameCase>& test) { return test.param.name; });
 
 } // namespace
 } // namespace cadexa

@@ -72,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
         ArgumentsCase{"unknown_option", {"--fullscreen"}, 2, "", "'--fullscreen'"},
         ArgumentsCase{"a_file_name", {"settings.ini"}, 2, "", "'settings.ini'"},
         ArgumentsCase{"a_second_argument", {"--version", "--help"}, 2, "", "'--help'"}),
-    [](const testing::TestParamInfo<ArgumentsCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<ArgumentsCase>& test) { return test.param.name; });
 
 } // namespace
 } // namespace e2e

@@ -5,6 +5,7 @@
 #include "game_session.h"
 #include "platform/image/image.h"
 #include "private_display.h"
+#include "support/first_run_settings.h"
 
 #include <algorithm>
 #include <cctype>
@@ -22,10 +23,7 @@ using namespace std::chrono_literals;
 constexpr auto START_TIMEOUT = 60s;
 constexpr auto PLAY_TIMEOUT = 30s;
 
-const std::string FIRST_RUN_SETTINGS = "[Game]\r\nStart=3\r\nString=pi\r\n\r\n"
-                                       "[Settings]\r\nFullscreen=0\r\nHeight=400\r\n"
-                                       "Preview Time=40\r\nSound Volume=100\r\nWidth=500\r\n"
-                                       "X=5\r\n\r\n";
+const std::string& FIRST_RUN_SETTINGS = testing_support::FirstRunSettings();
 
 std::string Settings(const std::string& game, const std::string& settings) {
     return "[Game]\n" + game + "[Settings]\n" + settings;
@@ -351,7 +349,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(UnopenableCase{"width_zero", "Width=0\n", "size"},
                     UnopenableCase{"negative_height", "Height=-5\n", "size"},
                     UnopenableCase{"fullscreen_two", "Fullscreen=2\n", "depth"}),
-    [](const testing::TestParamInfo<UnopenableCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<UnopenableCase>& test) { return test.param.name; });
 
 } // namespace
 } // namespace e2e

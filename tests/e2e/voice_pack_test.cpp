@@ -145,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
                             "voice 'festival:nope' could not say 'zero'"},
                     BadCall{"LongestNotANumber", "--longest fast", "--longest must be"},
                     BadCall{"UnknownOption", "--loud 1", "unknown option '--loud'"}),
-    [](const testing::TestParamInfo<BadCall>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<BadCall>& test) { return std::string(test.param.name); });
 
 } // namespace
 } // namespace e2e

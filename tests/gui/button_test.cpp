@@ -57,7 +57,7 @@ TEST_F(Button, NewButtonDrawsItsInsetBlockHighlightAndUnclippedLabel) {
 
     // "button" is 60 by 12: centred on (25, 25).
     const auto& label = drawn[2];
-    EXPECT_EQ(label.kind, PrimitiveKind::Text);
+    EXPECT_EQ(label.kind, PrimitiveKind::TextRun);
     EXPECT_EQ(label.text, u"button");
     EXPECT_EQ(label.x, -5.0f);
     EXPECT_EQ(label.y, 19.0f);
@@ -116,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
                     LookCase{"Flashing", FLASH, 255, 0, 0, 0},
                     LookCase{"FlashingWhileHoveredAndPressed", HOVER | PRESS | FLASH, 255, 0, 0,
                              1}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& test) { return test.param.name; });
 
 // A button whose block colour is replaced after it has been drawn hovered: the hover shade,
 // kept from frame to frame, must follow the new colour.

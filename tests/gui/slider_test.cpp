@@ -102,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(Orientations, SliderLook,
                                                     1.0f,
                                                     {110, 200, 110, 300},
                                                     {110 - 10.5f, 300 - 10.5f, 21, 21}}),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& test) { return test.param.name; });
 
 TEST_F(Slider, PercentageIsClampedAndReadBackInvertedOnlyWhenVertical) {
     struct Case {

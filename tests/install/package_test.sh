@@ -144,9 +144,7 @@ game_pid=$!
 
 home=$root/home/$user
 settings=$home/.config/cadexa/settings.ini
-printf '[Game]\r\nStart=3\r\nString=pi\r\n\r\n[Settings]\r\nFullscreen=0\r\nHeight=400\r\nPreview Time=40\r\nSound Volume=100\r\nWidth=500\r\nX=5\r\n\r\n' \
-  >"$work/first-run.ini"
-poll 60 cmp -s "$settings" "$work/first-run.ini" ||
+poll 60 cmp -s "$settings" "$source_dir/tests/support/first_run_settings.ini" ||
   { cat "$work/game.err"; fail "$settings did not get the first-run settings"; }
 uid=$(in_root id -u "$user")
 [ "$(stat -c '%a %u' "$home/.config/cadexa")" = "700 $uid" ] ||

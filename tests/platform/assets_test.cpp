@@ -81,8 +81,8 @@ INSTANTIATE_TEST_SUITE_P(
                     IconCase{"speaker-2.png", 53, 60}, IconCase{"speaker-3.png", 53, 60},
                     IconCase{"speed-1.png", 64, 64}, IconCase{"speed-2.png", 64, 64},
                     IconCase{"speed-3.png", 64, 64}, IconCase{"speed-4.png", 64, 64}),
-    [](const testing::TestParamInfo<IconCase>& info) {
-        std::string name = info.param.name;
+    [](const testing::TestParamInfo<IconCase>& test) {
+        std::string name = test.param.name;
         name.resize(name.find('.'));
         std::replace(name.begin(), name.end(), '-', '_');
         return name;
@@ -126,8 +126,8 @@ TEST_P(DigitSound, DecodesToAShortAudibleWord) {
 
 INSTANTIATE_TEST_SUITE_P(Keys, DigitSound,
                          testing::Values("0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "point"),
-                         [](const testing::TestParamInfo<const char*>& info) {
-                             return std::string(info.param);
+                         [](const testing::TestParamInfo<const char*>& test) {
+                             return std::string(test.param);
                          });
 
 } // namespace

@@ -357,7 +357,7 @@ std::vector<Footprint> FootprintOf(const std::vector<platform::DrawnPrimitive>& 
             AddQuad(platform::ImageQuad(p.handleX, p.handleY, p.width, p.height, p.x, p.y, s), clip,
                     s, true, out);
             break;
-        case platform::PrimitiveKind::Text: {
+        case platform::PrimitiveKind::TextRun: {
             int pen = 0;
             for (char16_t code : p.text) {
                 const platform::Glyph& glyph = s.font->GetGlyph(code);

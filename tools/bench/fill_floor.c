@@ -105,7 +105,7 @@ static int load_ogg(const char* path, int rate, voice_t* v) {
     long got;
     while (raw && (got = ov_read(&vf, buf, sizeof buf, SDL_BYTEORDER == SDL_BIG_ENDIAN, 2, 1,
                                  &section)) > 0) {
-        size_t frames = (size_t)got / (2 * ch);
+        size_t frames = (size_t)got / (size_t)(2 * ch);
         if (len + frames > cap) {
             while (len + frames > cap)
                 cap *= 2;
@@ -121,7 +121,7 @@ static int load_ogg(const char* path, int rate, voice_t* v) {
         for (size_t i = 0; i < frames; i++) {
             int acc = 0;
             for (int c = 0; c < ch; c++)
-                acc += s[i * ch + c];
+                acc += s[i * (size_t)ch + (size_t)c];
             raw[len++] = (Sint16)(acc / ch);
         }
     }
@@ -181,11 +181,11 @@ static int load_footprint(vertex_t** out) {
         }
         /* Solid rectangles read one texel; textured ones are sampled across the texture. */
         float u0 = textured ? 0.0f : 0.5f, u1 = textured ? 1.0f : 0.5f;
-        vertex_t corner[4] = {
-            {(float)l, (float)t, u0, u0, red / 255.0f, green / 255.0f, blue / 255.0f, a},
-            {(float)r, (float)t, u1, u0, red / 255.0f, green / 255.0f, blue / 255.0f, a},
-            {(float)r, (float)b, u1, u1, red / 255.0f, green / 255.0f, blue / 255.0f, a},
-            {(float)l, (float)b, u0, u1, red / 255.0f, green / 255.0f, blue / 255.0f, a}};
+        float fr = (float)red / 255.0f, fg = (float)green / 255.0f, fb = (float)blue / 255.0f;
+        vertex_t corner[4] = {{(float)l, (float)t, u0, u0, fr, fg, fb, a},
+                              {(float)r, (float)t, u1, u0, fr, fg, fb, a},
+                              {(float)r, (float)b, u1, u1, fr, fg, fb, a},
+                              {(float)l, (float)b, u0, u1, fr, fg, fb, a}};
         static const int order[6] = {0, 1, 2, 0, 2, 3};
         for (int i = 0; i < 6; i++)
             v[count++] = corner[order[i]];

@@ -437,7 +437,7 @@ void RemoveLeftoverTempFiles(const std::string& path) {
 }
 
 void ReportFileProblem(const std::string& path, const std::string& problem) {
-    const std::string title = AppTitle();
+    const std::string& title = AppTitle();
     const std::string line = (title.empty() ? "" : title + ": ") + path + ": " + problem + "\n";
     std::fwrite(line.data(), 1, line.size(), stderr);
 }

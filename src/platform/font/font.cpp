@@ -1,6 +1,7 @@
 #include "platform/font/font.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <ft2build.h>
 #include <unordered_map>
 #include FT_FREETYPE_H
@@ -81,8 +82,8 @@ class FreeTypeFont : public ImageFont {
         glyph.coverage.assign(static_cast<size_t>(glyph.width) * glyph.height, 0);
         for (int y = 0; y < rows; ++y) {
             const unsigned char* row = bitmap.buffer + static_cast<size_t>(y) * bitmap.pitch;
-            std::copy(row, row + columns,
-                      glyph.coverage.begin() + (y + border) * glyph.width + border);
+            const auto at = static_cast<std::ptrdiff_t>(y + border) * glyph.width + border;
+            std::copy(row, row + columns, glyph.coverage.begin() + at);
         }
         return glyph;
     }

@@ -56,7 +56,7 @@ void PrimitiveRecorder::DrawLine(float x1, float y1, float x2, float y2, const D
 }
 
 void PrimitiveRecorder::DrawText(TextView text, float x, float y, const DrawState& state) {
-    Record(PrimitiveKind::Text, x, y, 0, 0, state).text.assign(text);
+    Record(PrimitiveKind::TextRun, x, y, 0, 0, state).text.assign(text);
 }
 
 DrawnPrimitive& FrameRecording::Add() {

@@ -14,7 +14,7 @@
 
 namespace platform {
 
-enum class PrimitiveKind { Clear, Image, Rect, Oval, Line, Text };
+enum class PrimitiveKind { Clear, Image, Rect, Oval, Line, TextRun };
 
 struct DrawnPrimitive {
     PrimitiveKind kind = PrimitiveKind::Rect;

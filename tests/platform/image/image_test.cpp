@@ -60,8 +60,8 @@ PngRecipe Interlaced(PngRecipe recipe) {
     return recipe;
 }
 
-std::string CaseName(const testing::TestParamInfo<DecodeCase>& info) {
-    return info.param.what;
+std::string CaseName(const testing::TestParamInfo<DecodeCase>& test) {
+    return test.param.what;
 }
 
 constexpr int RGB = PNG_COLOR_TYPE_RGB;

@@ -48,8 +48,10 @@ GlBackend::GlBackend(int width, int height, GlProgram program)
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
     auto attribute = [](GLuint index, GLint size, size_t offset) {
         glEnableVertexAttribArray(index);
-        glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                              reinterpret_cast<const void*>(offset));
+        // GL takes the offset into the bound buffer in the place of a pointer.
+        glVertexAttribPointer(
+            index, size, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+            reinterpret_cast<const void*>(offset)); // NOLINT(performance-no-int-to-ptr)
     };
     attribute(ATTRIBUTE_POSITION, 2, offsetof(Vertex, x));
     attribute(ATTRIBUTE_TEXCOORD, 2, offsetof(Vertex, u));
@@ -307,7 +309,7 @@ GlBackend::Box GlBackend::AddPrimitive(const DrawnPrimitive& p) {
             AddTextured(ImageQuad(p.handleX, p.handleY, p.width, p.height, p.x, p.y, state),
                         *region, state, !p.imageFiltered);
         break;
-    case PrimitiveKind::Text: {
+    case PrimitiveKind::TextRun: {
         const ImageFont& font = *state.font;
         int pen = 0;
         for (char16_t code : p.text) {

@@ -47,8 +47,10 @@ TextureAtlas::Changes TextureAtlas::TakeChanges() {
 
 AtlasRegion TextureAtlas::White() const {
     // Between the four middle texels of the block: every filter reads white there.
-    float u = static_cast<float>(white_.x + white_.width / 2) / static_cast<float>(width_);
-    float v = static_cast<float>(white_.y + white_.height / 2) / static_cast<float>(height_);
+    const int middleX = white_.x + white_.width / 2;
+    const int middleY = white_.y + white_.height / 2;
+    const float u = static_cast<float>(middleX) / static_cast<float>(width_);
+    const float v = static_cast<float>(middleY) / static_cast<float>(height_);
     return {u, v, u, v};
 }
 

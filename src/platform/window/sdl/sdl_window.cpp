@@ -48,7 +48,7 @@ void ApplyAppIcon(SDL_Window* window) {
     SDL_FreeSurface(surface);
 }
 
-class SdlWindow : public WindowBackend {
+class SdlWindow final : public WindowBackend {
   public:
     SdlWindow() = default;
     SdlWindow(const SdlWindow&) = delete;

@@ -1,8 +1,10 @@
+// The SDL device fed by the mixer (whose mixing has tests of its own), through SDL's disk driver,
+// which writes the mixed stream to a file at the pace of a real device.
 #include "platform/audio/sdl/sdl_audio_output.h"
 #include "platform/files/files.h"
 
+#include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -12,113 +14,48 @@
 namespace platform {
 namespace {
 
-std::shared_ptr<Sound> Tone(int amplitude, size_t frames) {
-    std::vector<int16_t> samples;
-    for (size_t f = 0; f < frames; ++f) {
-        auto value = static_cast<int16_t>(amplitude * std::sin(f * 2 * M_PI * 440 / AUDIO_RATE));
-        samples.push_back(value);
-        samples.push_back(value);
-    }
-    return std::make_shared<Sound>("tone", std::move(samples));
+std::vector<int16_t> SamplesOf(const std::string& file) {
+    const Bytes bytes = ReadFile(file).value_or(Bytes{});
+    std::vector<int16_t> samples(bytes.size() / sizeof(int16_t));
+    if (!samples.empty())
+        std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(int16_t));
+    return samples;
 }
 
-std::shared_ptr<Sound> Constant(int16_t value, size_t frames) {
-    return std::make_shared<Sound>("constant", std::vector<int16_t>(frames * 2, value));
+// Waits, for at most ten seconds, until the file holds `count` samples.
+void WaitForSamples(const std::string& file, size_t count) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (SamplesOf(file).size() < count && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
 }
 
-// Runs the SDL device with the disk driver, which writes the mixed stream to a file, and
-// gives back the samples written while play() was followed by a short wait. The driver
-// writes at the pace of a real device.
-template <typename Play> std::vector<int16_t> RecordDisk(Play play) {
+TEST(SdlAudioOutput, ASoundAndItsVolumeChangeReachTheDevice) {
     // One file per process: test processes may run side by side.
-    std::string file =
+    const std::string file =
         testing::TempDir() + "cadexa-disk-audio-" + std::to_string(getpid()) + ".raw";
     std::remove(file.c_str());
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
     {
         auto output = SdlAudioOutput::Open();
-        EXPECT_TRUE(output);
-        if (!output) return {};
-        play(*output);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        ASSERT_TRUE(output);
+        // A quarter of a second: still playing when the mix after the change is written.
+        const auto sound = std::make_shared<Sound>(
+            "constant", std::vector<int16_t>(AUDIO_RATE / 4 * AUDIO_CHANNELS, 12000));
+        Channel channel;
+        output->Play(sound, channel);
+        SetChannelVolume(channel, 0.25f);
+        output->VolumeChanged(channel);
+        WaitForSamples(file, SamplesOf(file).size() + 4096 * AUDIO_CHANNELS);
     }
     unsetenv("SDL_DISKAUDIOFILE");
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    Bytes bytes = ReadFile(file).value_or(Bytes{});
+    const std::vector<int16_t> samples = SamplesOf(file);
     std::remove(file.c_str());
-    std::vector<int16_t> samples(bytes.size() / 2);
-    if (!samples.empty()) std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
-    return samples;
-}
-
-int Peak(const std::vector<int16_t>& samples) {
-    int peak = 0;
-    for (int16_t s : samples)
-        peak = std::max(peak, std::abs(static_cast<int>(s)));
-    return peak;
-}
-
-TEST(SdlAudioOutput, PlaysOnTheDummyDriverWithoutTrouble) {
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    auto output = SdlAudioOutput::Open();
-    ASSERT_TRUE(output);
-    Channel first;
-    Channel second;
-    output->Play(Tone(10000, 2000), first);
-    output->Play(Tone(10000, 100), second);
-    output->VolumeChanged(first);
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    output->Play(Tone(10000, 2000), first); // cuts the first tone off
-    output->Play(Tone(10000, 0), second);
-}
-
-TEST(SdlAudioOutput, ASoundPlayedIsWrittenToTheDevice) {
-    auto sound = Tone(12000, 4410);
-    auto samples = RecordDisk([&](SdlAudioOutput& output) {
-        Channel channel;
-        output.Play(sound, channel);
-    });
-    ASSERT_FALSE(samples.empty());
-    EXPECT_NEAR(Peak(samples), 12000, 50);
-}
-
-TEST(SdlAudioOutput, AChannelAtZeroVolumeIsSilent) {
-    auto sound = Tone(12000, 4410);
-    auto samples = RecordDisk([&](SdlAudioOutput& output) {
-        Channel channel;
-        SetChannelVolume(channel, 0.0f);
-        output.Play(sound, channel);
-    });
-    ASSERT_FALSE(samples.empty());
-    EXPECT_EQ(Peak(samples), 0);
-}
-
-TEST(SdlAudioOutput, VolumeChangesReachASoundAlreadyPlaying) {
-    auto sound = Tone(12000, 44100);
-    auto samples = RecordDisk([&](SdlAudioOutput& output) {
-        Channel channel;
-        output.Play(sound, channel);
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        SetChannelVolume(channel, 0.25f);
-        output.VolumeChanged(channel);
-    });
-    ASSERT_GT(samples.size(), 4096u);
-    std::vector<int16_t> last(samples.end() - 2048, samples.end());
-    EXPECT_NEAR(Peak(last), 3000, 50);
-}
-
-TEST(SdlAudioOutput, LoudChannelsTogetherSaturateInsteadOfWrapping) {
-    auto loud = Constant(30000, 44100);
-    auto samples = RecordDisk([&](SdlAudioOutput& output) {
-        Channel first;
-        Channel second;
-        output.Play(loud, first);
-        output.Play(loud, second);
-    });
-    ASSERT_FALSE(samples.empty());
-    EXPECT_EQ(*std::max_element(samples.begin(), samples.end()), 32767);
-    EXPECT_GE(*std::min_element(samples.begin(), samples.end()), 0);
+    const auto lastSound =
+        std::find_if(samples.rbegin(), samples.rend(), [](int16_t s) { return s != 0; });
+    ASSERT_NE(lastSound, samples.rend()) << "nothing but silence reached the device";
+    EXPECT_EQ(*lastSound, 3000);
 }
 
 } // namespace
