@@ -286,6 +286,8 @@ TEST_F(Game, theDefaultSizeDrawsEveryPixelAsBeforeTheWindowCouldBeResized) {
 TEST_F(Game, aResizedWindowIsLaidOutAgainAndAClickLandsOnTheKeyDrawnThere) {
     StartAndWaitForTheFirstFrame();
     ASSERT_TRUE(WaitForThePlayersTurn().has_value());
+    // At the screen's corner, so that all of it stays on the screen and in the screenshots.
+    game.Xdotool("windowmove " + game.WindowId() + " 0 0");
     game.Xdotool("windowsize " + game.WindowId() + " 1000 800");
     std::optional<XwdImage> shot;
     auto doubled = [](int key) {
@@ -355,8 +357,7 @@ TEST_P(KeyboardLayout, typingTheTargetWithTheLayoutsOwnKeysCompletesALevel) {
 INSTANTIATE_TEST_SUITE_P(
     Typing, KeyboardLayout,
     testing::Values(LayoutCase{"fr", "shift+quotedbl shift+semicolon shift+ampersand"},
-                    LayoutCase{"de", "3 comma 1"},
-                    LayoutCase{"de", "KP_3 KP_Separator KP_1"}),
+                    LayoutCase{"de", "3 comma 1"}, LayoutCase{"de", "KP_3 KP_Separator KP_1"}),
     [](const testing::TestParamInfo<LayoutCase>& info) {
         return std::string(info.param.layout) + "_" + std::to_string(info.index);
     });

@@ -481,8 +481,8 @@ std::vector<uint8_t> GlBackend::ReadPixels(int x, int y, int width, int height) 
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadBuffer(GL_BACK);
     glReadPixels(ClampToInt(int64_t{content_.x} + x),
-                 ClampToInt(int64_t{surfaceHeight_} - content_.y - y - height), width, height, GL_RGBA,
-                 GL_UNSIGNED_BYTE, bottomUp.data());
+                 ClampToInt(int64_t{surfaceHeight_} - content_.y - y - height), width, height,
+                 GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
     std::vector<uint8_t> topDown(bottomUp.size());
     for (int r = 0; r < height; ++r)
         std::copy_n(&bottomUp[static_cast<size_t>(height - 1 - r) * row], row,

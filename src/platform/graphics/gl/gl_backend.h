@@ -120,7 +120,7 @@ class GlBackend : public PrimitiveRecorder {
 
     int width_; // of the content, the window pixels drawn to
     int height_;
-    int surfaceHeight_;   // of the whole drawable
+    int surfaceHeight_;  // of the whole drawable
     Viewport content_{}; // where the window pixels lie in the drawable
     GlProgram program_;
     GLuint vertexArray_ = 0;

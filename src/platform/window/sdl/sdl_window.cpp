@@ -121,10 +121,9 @@ class SdlWindow final : public WindowBackend, private EventPump {
 bool SdlWindow::CreateWindowAndContext(int width, int height, Uint32 flags, std::string& error) {
     for (const char* egl : {"1", "0"}) {
         SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, egl);
-        window_ = SDL_CreateWindow(AppTitle().c_str(), SDL_WINDOWPOS_CENTERED,
-                                   SDL_WINDOWPOS_CENTERED, width, height,
-                                   SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN |
-                                       SDL_WINDOW_ALLOW_HIGHDPI | flags);
+        window_ = SDL_CreateWindow(
+            AppTitle().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+            SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI | flags);
         if (!window_) {
             error = SdlError("the window cannot be made");
             continue;
@@ -154,8 +153,8 @@ bool SdlWindow::Open(int width, int height, bool fullScreen, int rate, std::stri
     // Full screen switches to a mode of the asked size where the display has one; else it
     // takes the desktop as it is, and a size asked for is kept as the picture's shape.
     SDL_DisplayMode mode{};
-    const bool ownMode = fullScreen && width > 0 && height > 0 &&
-                         FindFullScreenMode(width, height, rate, mode);
+    const bool ownMode =
+        fullScreen && width > 0 && height > 0 && FindFullScreenMode(width, height, rate, mode);
     letterboxWidth_ = fullScreen && !ownMode ? width : 0;
     letterboxHeight_ = fullScreen && !ownMode ? height : 0;
     if (fullScreen && !ownMode) {
@@ -222,17 +221,17 @@ void SdlWindow::FollowDrawableSize() {
     int drawableWidth = 0, drawableHeight = 0, windowWidth = 0, windowHeight = 0;
     SDL_GL_GetDrawableSize(window_, &drawableWidth, &drawableHeight);
     SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
-    const Viewport now = Letterbox(drawableWidth, drawableHeight, letterboxWidth_, letterboxHeight_);
+    const Viewport now =
+        Letterbox(drawableWidth, drawableHeight, letterboxWidth_, letterboxHeight_);
     if (now != content_ && now.width > 0 && now.height > 0) {
         content_ = now;
         backend_->Resize(drawableHeight, content_);
         ResizeDrawSurface(content_.width, content_.height);
     }
     if (windowWidth <= 0 || windowHeight <= 0) return;
-    pump_.SetPointerMapping(
-        {static_cast<float>(drawableWidth) / static_cast<float>(windowWidth),
-         static_cast<float>(drawableHeight) / static_cast<float>(windowHeight), content_.x,
-         content_.y});
+    pump_.SetPointerMapping({static_cast<float>(drawableWidth) / static_cast<float>(windowWidth),
+                             static_cast<float>(drawableHeight) / static_cast<float>(windowHeight),
+                             content_.x, content_.y});
 }
 
 void SdlWindow::Pump() {
