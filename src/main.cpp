@@ -3,6 +3,7 @@
 // held.
 #include "cadexa/command_line.h"
 #include "cadexa/file_locations.h"
+#include "cadexa/screen_layout.h"
 #include "cadexa/settings.h"
 #include "cadexa/startup.h"
 #include "platform/app/app.h"
@@ -45,6 +46,7 @@ int main(int argc, char** argv) {
         cadexa::PrepareSettingsFolder(locations);
         settings = cadexa::LoadSettingsFile(platform::ToText(locations.settingsFile.string()));
     }
+    platform::SetMinimumWindowSize({cadexa::MIN_WINDOW_WIDTH, cadexa::MIN_WINDOW_HEIGHT});
     const platform::GraphicsResult graphics =
         platform::OpenGraphics(settings.width, settings.height, settings.colourDepth, 60, 0);
     if (!graphics.ok) {

@@ -24,27 +24,8 @@ const platform::Text cxGame::planckString = u"6.62606824";
 
 namespace {
 
-constexpr int32_t SLIDER_WIDTH = 20;
 constexpr int32_t PAUSE_AFTER_LEVEL_MS = 400;
 constexpr char16_t POINT = u'.';
-
-// The layout's factors are single-precision values widened to double: 0.6f is
-// 0.6000000238418579, and for some window sizes that decides the truncated pixel.
-constexpr double KEYPAD_SHARE = 0.6f;
-constexpr double VOLUME_SLIDER_AT = 0.2f;
-constexpr double SPEED_SLIDER_AT = 0.4f;
-// 2.4f, not 2.4: for a height of 600 the sliders' top is 249.
-constexpr double SLIDER_TOP_DIVISOR = 2.4f;
-constexpr double SLIDER_LENGTH_DIVISOR = 2.5;
-
-// The sliders move by half the keypad offset, which keeps them near the middle of the panel.
-int32_t SliderLeft(int32_t w, double at, int32_t offset) {
-    return TruncToInt(w + w * at + offset / 2.0);
-}
-
-int32_t SliderTop(int32_t h) {
-    return TruncToInt(h / SLIDER_TOP_DIVISOR);
-}
 
 } // namespace
 
@@ -69,8 +50,9 @@ int32_t cxGame::Init(const platform::Text& memstring, int32_t start) {
     TMemoryGame::Init(memstring, start);
     // No wait: the first key is due on the first frame.
     _preview.Start(start, platform::Deadline());
-    w = TruncToInt(platform::GraphicsWidth() * KEYPAD_SHARE);
-    h = platform::GraphicsHeight();
+    layout = LayOutScreen(platform::GraphicsWidth(), platform::GraphicsHeight());
+    w = layout.keypadWidth;
+    h = layout.keypadHeight;
 
     const auto self = shared_from_this();
     numpad = gui::cxGadget::New<cxNumpad>();
@@ -78,22 +60,44 @@ int32_t cxGame::Init(const platform::Text& memstring, int32_t start) {
     numpad->SetCallback(&PadCallback, self);
 
     // Placed as if the offset were 0; SetX moves them.
-    const int32_t sliderLength = TruncToInt(h / SLIDER_LENGTH_DIVISOR);
     _volumeslider = gui::cxGadget::New<gui::cxSlider>();
-    _volumeslider->CreateSlider(SliderLeft(w, VOLUME_SLIDER_AT, 0), SliderTop(h), SLIDER_WIDTH,
-                                sliderLength, gui::cxSlider::VERTICAL);
+    _volumeslider->CreateSlider(layout.VolumeSliderLeft(0), layout.sliderTop, layout.sliderWidth,
+                                layout.sliderLength, gui::cxSlider::VERTICAL);
+    _volumeslider->SetTrackWidth(layout.trackWidth);
     _volumeslider->SetCallback(&SliderCallback, self);
     SetVolume(_volume);
     _speedslider = gui::cxGadget::New<gui::cxSlider>();
-    _speedslider->CreateSlider(SliderLeft(w, SPEED_SLIDER_AT, 0), SliderTop(h), SLIDER_WIDTH,
-                               sliderLength, gui::cxSlider::VERTICAL);
+    _speedslider->CreateSlider(layout.SpeedSliderLeft(0), layout.sliderTop, layout.sliderWidth,
+                               layout.sliderLength, gui::cxSlider::VERTICAL);
+    _speedslider->SetTrackWidth(layout.trackWidth);
     _speedslider->SetCallback(&SliderCallback, self);
     SetSpeedMulti(_speedmulti);
 
     _speaker->LoadSounds(_soundfolder, "ogg");
-    LoadDrawingResources();
-    if (_bigfont) numpad->SetFont(_bigfont);
+    LoadFonts();
+    LoadIcons();
     return 0;
+}
+
+int32_t cxGame::FollowWindowSize() {
+    if (layout.width == platform::GraphicsWidth() && layout.height == platform::GraphicsHeight())
+        return 0;
+    layout = LayOutScreen(platform::GraphicsWidth(), platform::GraphicsHeight());
+    w = layout.keypadWidth;
+    h = layout.keypadHeight;
+    PlaceGadgets();
+    LoadFonts();
+    return 0;
+}
+
+void cxGame::PlaceGadgets() {
+    numpad->Place(x, 0, w, h);
+    for (const auto& [slider, left] : {std::pair{_volumeslider, layout.VolumeSliderLeft(x)},
+                                       std::pair{_speedslider, layout.SpeedSliderLeft(x)}}) {
+        slider->CreateSlider(left, layout.sliderTop, layout.sliderWidth, layout.sliderLength,
+                             gui::cxSlider::VERTICAL);
+        slider->SetTrackWidth(layout.trackWidth);
+    }
 }
 
 void cxGame::RestartPreview() {
@@ -112,6 +116,7 @@ int32_t cxGame::Fail() {
 }
 
 int32_t cxGame::Run() {
+    FollowWindowSize();
     if (platform::KeyDown(platform::KEY_RIGHT)) SetX(platform::WrappingAdd(x, 1));
     if (platform::KeyDown(platform::KEY_LEFT)) SetX(platform::WrappingAdd(x, -1));
     gui::cxGadget::UpdateAll();
@@ -168,8 +173,8 @@ int32_t cxGame::SetX(int32_t offset) {
     numpad->SetPosition(
         platform::WrappingAdd(numpad->GetX(), platform::WrappingSubtract(offset, x)),
         numpad->GetY());
-    _volumeslider->SetPosition(SliderLeft(w, VOLUME_SLIDER_AT, offset), SliderTop(h));
-    _speedslider->SetPosition(SliderLeft(w, SPEED_SLIDER_AT, offset), SliderTop(h));
+    _volumeslider->SetPosition(layout.VolumeSliderLeft(offset), layout.sliderTop);
+    _speedslider->SetPosition(layout.SpeedSliderLeft(offset), layout.sliderTop);
     x = offset;
     return 0;
 }

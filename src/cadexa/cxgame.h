@@ -11,6 +11,7 @@
 #include "cadexa/numbersounds.h"
 #include "cadexa/numpad.h"
 #include "cadexa/preview_timer.h"
+#include "cadexa/screen_layout.h"
 #include "cadexa/settings.h"
 #include "gui/slider.h"
 #include "platform/audio/audio.h"
@@ -40,6 +41,9 @@ class cxGame : public TMemoryGame, public std::enable_shared_from_this<cxGame> {
 
     // Lays the screen out for the open window and loads sounds, fonts and images; once.
     int32_t Init(const platform::Text& memstring, int32_t start) override;
+    // Lays the screen out again, by the rules Init used, if the window's size has changed since
+    // it was last laid out: keys, sliders, fonts at their new sizes. Run calls it first.
+    int32_t FollowWindowSize();
     int32_t NextLevel() override;
     int32_t Fail() override;
 
@@ -59,6 +63,8 @@ class cxGame : public TMemoryGame, public std::enable_shared_from_this<cxGame> {
 
     int32_t w = 0; // keypad width, also the base of the right-hand layout
     int32_t h = 0; // keypad height, the window height
+    // Where everything goes at the window's present size.
+    ScreenLayout layout;
     int32_t x = 0; // the keypad's left edge
     std::shared_ptr<cxNumpad> numpad;
     // The screen's own fields as they stand, for the drawing, tests and the benchmark to look
@@ -107,8 +113,12 @@ class cxGame : public TMemoryGame, public std::enable_shared_from_this<cxGame> {
     float ApplySpeedMulti(float multiplier);
     // Starts the preview of the current target after the pause that follows a level or a fail.
     void RestartPreview();
-    // The drawing half of Run and what it draws with (cxgame_drawing.cpp).
-    void LoadDrawingResources();
+    // Places the keypad and the sliders as the layout says, with the keypad's present offset.
+    void PlaceGadgets();
+    // The drawing half of Run and what it draws with (cxgame_drawing.cpp). Fonts are loaded at
+    // the layout's sizes, the icons once.
+    void LoadFonts();
+    void LoadIcons();
     void Render();
 
     // A counter line as drawn, made again only when its value changes (cxgame_drawing.cpp).

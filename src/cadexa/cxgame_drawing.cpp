@@ -13,14 +13,7 @@ namespace cadexa {
 namespace {
 
 const std::string FONT_FILE = "incbin::DejaVuSans-Bold.ttf";
-constexpr int32_t TINY_FONT_SIZE = 10;
-// The icons are drawn for a 700 x 600 window and scale with the window.
-constexpr double ICON_DESIGN_WIDTH = 700.0;
-constexpr double ICON_DESIGN_HEIGHT = 600.0;
 constexpr float SHADOW_ALPHA = 0.5f;
-constexpr float COUNTER_SHADOW_OFFSET = 3.0f;
-constexpr int32_t CREDIT_MARGIN = 20;
-constexpr int32_t CREDIT_FROM_BOTTOM = 30;
 constexpr platform::TextView LEVEL_LABEL = u"Level: ";
 constexpr platform::TextView FAILS_LABEL = u"Fails: ";
 // Every character a counter line can show.
@@ -48,12 +41,13 @@ void DrawIfLoaded(const std::shared_ptr<platform::Image>& image, float x, float 
 }
 
 // A soft strip fading away from each vertical edge of the keypad; the mirrored one covers
-// the 20 pixels left of the keypad.
+// the 20 pixels (at the layout's scale) left of the keypad.
 void DrawKeypadShadows(const cxGame& game) {
-    platform::SetScale(1.0f, static_cast<float>(game.h));
+    const float across = game.layout.shadowWidthScale;
+    platform::SetScale(across, static_cast<float>(game.h));
     platform::SetAlpha(SHADOW_ALPHA);
     DrawIfLoaded(game.View().shadowimg, Position(game.w, game.x), 0.0f);
-    platform::SetScale(-1.0f, static_cast<float>(game.h));
+    platform::SetScale(-across, static_cast<float>(game.h));
     DrawIfLoaded(game.View().shadowimg, static_cast<float>(game.x), 0.0f);
     platform::SetAlpha(1.0f);
     platform::SetScale(1.0f, 1.0f);
@@ -67,10 +61,9 @@ void DrawCounters(const cxGame& game, const platform::Text& level, const platfor
     const int32_t line = platform::TextHeight(u"|") + 2;
     const int32_t ty = game.h / 20;
     platform::SetColor(0, 0, 0);
-    aurel::DrawTextCentredShadow(level, tx, static_cast<float>(ty), COUNTER_SHADOW_OFFSET,
-                                 COUNTER_SHADOW_OFFSET, 1, 0);
-    aurel::DrawTextCentredShadow(fails, tx, Position(ty, line), COUNTER_SHADOW_OFFSET,
-                                 COUNTER_SHADOW_OFFSET, 1, 0);
+    const float shadow = game.layout.counterShadowOffset;
+    aurel::DrawTextCentredShadow(level, tx, static_cast<float>(ty), shadow, shadow, 1, 0);
+    aurel::DrawTextCentredShadow(fails, tx, Position(ty, line), shadow, shadow, 1, 0);
 }
 
 // Centred above the slider, its bottom half a slider width above the slider's top.
@@ -82,8 +75,7 @@ void DrawIconAbove(const std::shared_ptr<platform::Image>& icon, const gui::cxSl
 void DrawIcons(const cxGame& game) {
     platform::SetColor(255, 255, 255);
     platform::SetAlpha(1.0f);
-    platform::SetScale(static_cast<float>(platform::GraphicsWidth() / ICON_DESIGN_WIDTH),
-                       static_cast<float>(platform::GraphicsHeight() / ICON_DESIGN_HEIGHT));
+    platform::SetScale(game.layout.iconScaleX, game.layout.iconScaleY);
     // SetVolume and SetSpeedMulti keep both values in range, so both indices are 0..3.
     const auto volumeIcon = static_cast<size_t>(TruncToInt(std::ceil(game.View().volume * 3.0)));
     DrawIconAbove(game.View().speakerimg[volumeIcon], *game.View().volumeslider);
@@ -95,19 +87,24 @@ void DrawCredit(const cxGame& game) {
     platform::SetScale(1.0f, 1.0f);
     platform::SetImageFont(game.View().tinyfont);
     platform::SetColor(200, 200, 200);
-    const int64_t wrapWidth =
-        int64_t{platform::GraphicsWidth()} - game.w - game.x - 2 * int64_t{CREDIT_MARGIN};
-    aurel::DrawParsedText(CREDIT, Position(game.w, game.x, CREDIT_MARGIN),
-                          Position(game.h, -CREDIT_FROM_BOTTOM),
+    const ScreenLayout& l = game.layout;
+    const int64_t wrapWidth = int64_t{l.width} - game.w - game.x - 2 * int64_t{l.creditMargin};
+    aurel::DrawParsedText(CREDIT, Position(game.w, game.x, l.creditMargin),
+                          Position(game.h, -int64_t{l.creditFromBottom}),
                           TruncToInt(static_cast<double>(wrapWidth)));
 }
 
 } // namespace
 
-void cxGame::LoadDrawingResources() {
-    _bigfont = platform::LoadImageFont(FONT_FILE, TruncToInt(h / 6.0), platform::FONT_SMOOTH);
-    _smallfont = platform::LoadImageFont(FONT_FILE, TruncToInt(h / 12.0), platform::FONT_SMOOTH);
-    _tinyfont = platform::LoadImageFont(FONT_FILE, TINY_FONT_SIZE, platform::FONT_SMOOTH);
+void cxGame::LoadFonts() {
+    _bigfont = platform::LoadImageFont(FONT_FILE, layout.bigFontSize, platform::FONT_SMOOTH);
+    _smallfont = platform::LoadImageFont(FONT_FILE, layout.smallFontSize, platform::FONT_SMOOTH);
+    _tinyfont = platform::LoadImageFont(FONT_FILE, layout.tinyFontSize, platform::FONT_SMOOTH);
+    // Without the big font the keys keep their own.
+    if (_bigfont) numpad->SetFont(_bigfont);
+}
+
+void cxGame::LoadIcons() {
     // The speed files count from 1, the array from 0.
     for (size_t i = 0; i < _speakerimg.size(); ++i) {
         _speakerimg[i] = LoadIcon("speaker-" + std::to_string(i));

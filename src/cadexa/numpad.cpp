@@ -22,6 +22,12 @@ int32_t Shifted(int32_t value, int32_t from, int32_t to) {
     return platform::WrappingAdd(value, platform::WrappingSubtract(to, from));
 }
 
+int32_t KeyIndexOfCharacter(char32_t typed) {
+    if (typed == U'.' || typed == U',') return cxNumpad::POINT_KEY;
+    if (typed >= U'0' && typed <= U'9') return static_cast<int32_t>(typed - U'0');
+    return -1;
+}
+
 int32_t KeyIndexOfCode(int32_t code) {
     if (code == platform::KEY_PERIOD || code == platform::KEY_NUMDECIMAL)
         return cxNumpad::POINT_KEY;
@@ -35,30 +41,42 @@ int32_t KeyIndexOfCode(int32_t code) {
 
 std::shared_ptr<cxNumpad> cxNumpad::Init(int32_t x, int32_t y, int32_t w, int32_t h) {
     auto self = std::static_pointer_cast<cxNumpad>(shared_from_this());
+    auto makeKey = [&](int32_t index, const platform::Text& label) {
+        auto key = gui::cxGadget::New<gui::cxButton>();
+        key->SetText(label);
+        key->SetCallback(&cxNumpad::ButtonCallback, self);
+        buttons[static_cast<size_t>(index)] = key;
+    };
+    for (int32_t digit = 1; digit <= 9; ++digit)
+        makeKey(digit, platform::IntToText(digit));
+    makeKey(0, u"0");
+    makeKey(POINT_KEY, POINT_LABEL);
+    Place(x, y, w, h);
+    return self;
+}
+
+int32_t cxNumpad::Place(int32_t x, int32_t y, int32_t w, int32_t h) {
     const float columnWidth = static_cast<float>(w) / 3.0f;
     const float rowHeight = static_cast<float>(h) / 4.0f;
     const float left = static_cast<float>(x);
     const float top = static_cast<float>(y);
-    auto makeKey = [&](int32_t index, const platform::Text& label, float keyX, float keyY,
-                       float keyWidth) {
-        auto key = gui::cxGadget::New<gui::cxButton>();
-        key->SetText(label);
+    auto placeKey = [&](int32_t index, float keyX, float keyY, float keyWidth) {
+        const auto& key = buttons[static_cast<size_t>(index)];
+        if (!key) return;
         key->SetPosition(Trunc(keyX), Trunc(keyY));
         key->SetSize(Trunc(keyWidth), Trunc(rowHeight));
-        key->SetCallback(&cxNumpad::ButtonCallback, self);
-        buttons[static_cast<size_t>(index)] = key;
     };
     // Rows count from the top, so 7 8 9 come first and 1 2 3 third.
     for (int32_t digit = 1; digit <= 9; ++digit) {
         const int32_t column = (digit - 1) % 3;
         const int32_t row = 2 - (digit - 1) / 3;
-        makeKey(digit, platform::IntToText(digit), left + static_cast<float>(column) * columnWidth,
-                top + static_cast<float>(row) * rowHeight, columnWidth);
+        placeKey(digit, left + static_cast<float>(column) * columnWidth,
+                 top + static_cast<float>(row) * rowHeight, columnWidth);
     }
     const float bottom = top + 3.0f * rowHeight;
-    makeKey(0, u"0", left, bottom, 2.0f * columnWidth);
-    makeKey(POINT_KEY, POINT_LABEL, left + 2.0f * columnWidth, bottom, columnWidth);
-    return self;
+    placeKey(0, left, bottom, 2.0f * columnWidth);
+    placeKey(POINT_KEY, left + 2.0f * columnWidth, bottom, columnWidth);
+    return 0;
 }
 
 int32_t cxNumpad::SetPosition(int32_t x, int32_t y) {
@@ -95,7 +113,8 @@ int32_t cxNumpad::ButtonCallback(gui::cxEventPtr event, platform::ObjectPtr cont
 }
 
 int32_t cxNumpad::OnKeyDown(const platform::Event& event) {
-    const int32_t index = KeyIndexOfCode(event.data);
+    int32_t index = KeyIndexOfCharacter(event.character);
+    if (index < 0) index = KeyIndexOfCode(event.data);
     if (index >= 0) PressButton(index, &event);
     return 0;
 }

@@ -22,11 +22,15 @@ class cxNumpad : public gui::cxGadget {
 
     explicit cxNumpad(Passkey key) : gui::cxGadget(key) {}
 
-    // Digit and point keys of the digit row and of the number block press their key.
+    // A key press counts by the character it typed, whatever the keyboard's layout: a digit,
+    // or '.' or ',' for the point. A press that typed none of them counts by its key code: the
+    // digit row, the number block with Num Lock on or off, the full stop key.
     int32_t OnKeyDown(const platform::Event& event) override;
 
     // Creates the keys inside the rectangle; call once, right after the keypad is made.
     virtual std::shared_ptr<cxNumpad> Init(int32_t x, int32_t y, int32_t w, int32_t h);
+    // Places and sizes the keys inside the rectangle, as Init does.
+    int32_t Place(int32_t x, int32_t y, int32_t w, int32_t h);
     // Moves every key so that key 7, the top-left one, lands on (x, y).
     virtual int32_t SetPosition(int32_t x, int32_t y);
     virtual int32_t GetX() const;

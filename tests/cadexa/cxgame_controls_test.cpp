@@ -1,4 +1,5 @@
 #include "game_screen_fixture.h"
+#include "platform/graphics/draw.h"
 #include "support/gadget_rect.h"
 
 #include <cmath>
@@ -66,8 +67,8 @@ INSTANTIATE_TEST_SUITE_P(
                                600,
                                {0, 0, 140, 150},
                                {0, 450, 280, 150},
-                               {504, 249, 20, 240},
-                               {588, 249, 20, 240}},
+                               {504, 249, 28, 240},
+                               {588, 249, 28, 240}},
                     LayoutCase{350,
                                300,
                                0,
@@ -75,8 +76,39 @@ INSTANTIATE_TEST_SUITE_P(
                                300,
                                {0, 0, 70, 75},
                                {0, 225, 140, 75},
-                               {252, 124, 20, 120},
-                               {294, 124, 20, 120}}));
+                               {252, 124, 14, 120},
+                               {294, 124, 14, 120}}));
+
+// A new size of the window is laid out by the rules of the first: once, on the next frame, with
+// the keypad's offset kept and the fonts made again at the new sizes, not again every frame.
+TEST_F(GameScreen, aResizedWindowIsLaidOutOnceAsIfItHadOpenedAtThatSize) {
+    OpenScreen(500, 400, 1000);
+    Start(cxGame::piString, 3, 1.2f, 5);
+    Frame();
+    platform::ResizeDrawSurface(1000, 800);
+    Frame();
+    EXPECT_EQ(game->w, 600);
+    EXPECT_EQ(game->h, 800);
+    EXPECT_EQ(game->x, 5);
+    EXPECT_EQ(Place(*game->numpad->Buttons()[7]), (Rect{5, 0, 200, 200}));
+    EXPECT_EQ(Place(*game->numpad->Buttons()[0]), (Rect{5, 600, 400, 200}));
+    EXPECT_EQ(Place(*game->numpad->Buttons()[10]), (Rect{405, 600, 200, 200}));
+    EXPECT_EQ(Place(*game->View().volumeslider), (Rect{722, 333, 40, 320}));
+    EXPECT_EQ(Place(*game->View().speedslider), (Rect{842, 333, 40, 320}));
+    EXPECT_EQ(game->View().bigfont->PixelSize(), 133);
+    EXPECT_EQ(game->View().smallfont->PixelSize(), 66);
+    EXPECT_EQ(game->View().tinyfont->PixelSize(), 20);
+
+    const auto fonts = game->View().bigfont;
+    Frame();
+    EXPECT_EQ(game->View().bigfont, fonts);
+
+    platform::ResizeDrawSurface(500, 400);
+    Frame();
+    EXPECT_EQ(Place(*game->numpad->Buttons()[7]), (Rect{5, 0, 100, 100}));
+    EXPECT_EQ(Place(*game->View().volumeslider), (Rect{362, 166, 20, 160}));
+    EXPECT_EQ(game->View().bigfont->PixelSize(), 66);
+}
 
 struct ArrowCase {
     const char* name;

@@ -74,7 +74,7 @@ struct GeometryCase {
     float counterX; // the middle of the counters
     float levelY;
     float creditX, creditY;
-    int bigFont, smallFont;
+    int bigFont, smallFont, tinyFont;
 };
 
 void PrintTo(const GeometryCase& c, std::ostream* out) {
@@ -120,22 +120,24 @@ TEST_P(Geometry, placesShadowsCountersIconsAndCreditForTheWindow) {
 
     EXPECT_EQ(game->View().bigfont->PixelSize(), c.bigFont);
     EXPECT_EQ(game->View().smallfont->PixelSize(), c.smallFont);
-    EXPECT_EQ(game->View().tinyfont->PixelSize(), 10);
+    EXPECT_EQ(game->View().tinyfont->PixelSize(), c.tinyFont);
 }
 
+// The slider thickness, the credit line's margins and its font follow the smaller of the
+// window's ratios to 500 x 400, so only that size is drawn exactly as before.
 INSTANTIATE_TEST_SUITE_P(
     Windows, Geometry,
-    testing::Values(GeometryCase{500, 400, 5, 500 / 700.0f, 400 / 600.0f, 372, 432, 156, 402, 20,
-                                 325, 370, 66, 33},
-                    // A height that is not a multiple of 20.
-                    GeometryCase{500, 399, 5, 500 / 700.0f, 399 / 600.0f, 372, 432, 156, 402, 19,
-                                 325, 369, 66, 33},
-                    GeometryCase{700, 600, 0, 1.0f, 1.0f, 514, 598, 239, 560, 30, 440, 570, 100,
-                                 50},
-                    GeometryCase{350, 300, 0, 0.5f, 0.5f, 262, 304, 114, 280, 15, 230, 270, 50, 25},
-                    // Off the left edge: x div 2 truncates toward zero, nothing is clamped.
-                    GeometryCase{500, 400, -41, 500 / 700.0f, 400 / 600.0f, 349, 409, 156, 380, 20,
-                                 279, 370, 66, 33}));
+    testing::Values(
+        GeometryCase{500, 400, 5, 500 / 700.0f, 400 / 600.0f, 372, 432, 156, 402, 20, 325, 370, 66,
+                     33, 10},
+        // A height that is not a multiple of 20.
+        GeometryCase{500, 399, 5, 500 / 700.0f, 399 / 600.0f, 371, 431, 157, 402, 19, 324, 370, 66,
+                     33, 9},
+        GeometryCase{700, 600, 0, 1.0f, 1.0f, 518, 602, 235, 560, 30, 448, 558, 100, 50, 14},
+        GeometryCase{350, 300, 0, 0.5f, 0.5f, 259, 301, 117, 280, 15, 224, 279, 50, 25, 7},
+        // Off the left edge: x div 2 truncates toward zero, nothing is clamped.
+        GeometryCase{500, 400, -41, 500 / 700.0f, 400 / 600.0f, 349, 409, 156, 380, 20, 279, 370,
+                     66, 33, 10}));
 
 TEST_F(Drawing, theShadowStripsFadeAwayFromBothKeypadEdgesAtHalfAlpha) {
     Start(cxGame::piString, 3);

@@ -162,9 +162,54 @@ INSTANTIATE_TEST_SUITE_P(Codes, NumpadTyping,
                                          TypedCase{191, -1}),
                          [](const auto& test) { return "Code" + std::to_string(test.param.code); });
 
+struct CharacterCase {
+    const char* name;
+    int32_t code;       // the key code the press came with
+    char32_t character; // what it typed
+    int32_t index;      // -1: no key
+};
+
+class NumpadCharacters : public Numpad, public testing::WithParamInterface<CharacterCase> {};
+
+// The character a press typed decides before its key code: the point and the comma whatever
+// key typed them, a digit typed with Shift; a press that typed something else counts by its code.
+TEST_P(NumpadCharacters, APressCountsByTheCharacterItTypedThenByItsKeyCode) {
+    Make(0, 0, 480, 600);
+    log->events.clear();
+    auto event = platform::Event::Create(platform::EVENT_KEYDOWN, nullptr, GetParam().code);
+    event->character = GetParam().character;
+    platform::PostEvent(event);
+    if (GetParam().index < 0) {
+        EXPECT_TRUE(log->events.empty());
+        EXPECT_TRUE(Flashing().empty());
+        return;
+    }
+    ExpectOnePress(GetParam().index);
+    EXPECT_EQ(Flashing(), (std::vector<int32_t>{GetParam().index}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Characters, NumpadCharacters,
+    testing::Values(CharacterCase{"FrenchShiftSemicolonTypesThePoint", 186, U'.', 10},
+                    CharacterCase{"GermanCommaKey", 188, U',', 10},
+                    CharacterCase{"GermanNumberBlockSeparator", 110, U',', 10},
+                    CharacterCase{"FrenchShiftedDigitRow", 51, U'3', 3},
+                    CharacterCase{"FrenchUnshiftedDigitRowByItsCode", 49, U'&', 1},
+                    CharacterCase{"NumberBlockWithNumLockOn", 101, U'5', 5},
+                    CharacterCase{"NumberBlockWithNumLockOffByItsCode", 101, 0, 5},
+                    CharacterCase{"TextFromAnInputMethodWithoutAKey", 0, U'7', 7},
+                    CharacterCase{"DigitTypedOnALetterKey", 81, U'4', 4},
+                    CharacterCase{"PeriodKeyTypingAColon", 190, U':', 10},
+                    CharacterCase{"OtherCharacterOnAnUnmappedKey", 186, U';', -1},
+                    CharacterCase{"NoKeyAndNoCharacter", 0, 0, -1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(Numpad, KeyRepeatPressesNothing) {
     Make(0, 0, 480, 600);
     Post(platform::EVENT_KEYREPEAT, 53, 0, 0);
+    auto typedRepeat = platform::Event::Create(platform::EVENT_KEYREPEAT, nullptr, 186);
+    typedRepeat->character = U'.';
+    platform::PostEvent(typedRepeat);
     EXPECT_TRUE(log->events.empty());
     EXPECT_TRUE(Flashing().empty());
 }

@@ -257,6 +257,109 @@ TEST_F(Game, aWrongKeyCountsAFailAndReplaysThePreview) {
     EXPECT_TRUE(replayed);
 }
 
+// The picture at the default size, made by the game as it was before its window could be
+// resized: the player's turn after the first preview, the pointer on no gadget.
+TEST_F(Game, theDefaultSizeDrawsEveryPixelAsBeforeTheWindowCouldBeResized) {
+    const auto reference =
+        platform::LoadImage(CADEXA_E2E_DATA_DIR "/default_screen_players_turn.png", 0);
+    ASSERT_TRUE(reference);
+    StartAndWaitForTheFirstFrame();
+    const std::optional<XwdImage> turn = WaitForThePlayersTurn();
+    ASSERT_TRUE(turn.has_value());
+    ASSERT_EQ(turn->Width(), reference->Width());
+    ASSERT_EQ(turn->Height(), reference->Height());
+    int differing = 0;
+    for (int y = 0; y < reference->Height(); ++y)
+        for (int x = 0; x < reference->Width(); ++x) {
+            const uint8_t* p = &reference->Pixels()[(static_cast<size_t>(y) * 500 + x) * 4];
+            const Rgb shown = turn->At(x, y);
+            differing += shown.r != p[0] || shown.g != p[1] || shown.b != p[2];
+        }
+    EXPECT_EQ(differing, 0);
+}
+
+// Resized by a request to the X server, as a window manager makes it, the window is laid out
+// for its new size: at 1000 x 800 every length is doubled, and a click lands on the key drawn
+// under the pointer.
+TEST_F(Game, aResizedWindowIsLaidOutAgainAndAClickLandsOnTheKeyDrawnThere) {
+    StartAndWaitForTheFirstFrame();
+    ASSERT_TRUE(WaitForThePlayersTurn().has_value());
+    // At the screen's corner, so that all of it stays on the screen and in the screenshots.
+    game.Xdotool("windowmove " + game.WindowId() + " 0 0");
+    game.Xdotool("windowsize " + game.WindowId() + " 1000 800");
+    std::optional<XwdImage> shot;
+    auto doubled = [](int key) {
+        const Point p = KeyPoint(key);
+        return Point{2 * p.x - 5, 2 * p.y};
+    };
+    const bool laidOut = PollUntil(
+        [&] {
+            shot = game.Screenshot();
+            if (!shot || shot->Width() != 1000 || shot->Height() != 800) return false;
+            return std::all_of(KEYS.begin(), KEYS.end(), [&](int key) {
+                const Point p = doubled(key);
+                return IsGrey(shot->At(p.x, p.y));
+            });
+        },
+        PLAY_TIMEOUT, 50ms);
+    ASSERT_TRUE(laidOut) << game.Stderr();
+    // Key 7 now fills (5, 0) to (205, 200): the old layout had key 8 at (150, 150).
+    const std::vector<int> failsBefore = Region(*shot, 620, 128, 1000, 224);
+    game.Xdotool("mousemove --window " + game.WindowId() + " 150 150 click 1");
+    const bool failed = PollUntil(
+        [&] {
+            shot = game.Screenshot();
+            return shot && shot->Width() == 1000 &&
+                   Region(*shot, 620, 128, 1000, 224) != failsBefore;
+        },
+        PLAY_TIMEOUT, 50ms);
+    EXPECT_TRUE(failed);
+    // The replay flashes key 3 where it is drawn now.
+    const bool flashed = PollUntil(
+        [&] {
+            shot = game.Screenshot();
+            return shot && shot->Width() == 1000 && IsRed(shot->At(doubled(3).x, doubled(3).y));
+        },
+        PLAY_TIMEOUT, 20ms);
+    EXPECT_TRUE(flashed);
+}
+
+struct LayoutCase {
+    const char* layout; // as setxkbmap names it
+    const char* keys;   // xdotool words typing "3", the point and "1" on that layout
+};
+
+void PrintTo(const LayoutCase& c, std::ostream* out) {
+    *out << c.layout;
+}
+
+class KeyboardLayout : public Game, public testing::WithParamInterface<LayoutCase> {};
+
+// A key counts by the character it types: on a French keyboard the point is Shift and the key
+// right of "n", and the digits are typed with Shift; on a German one "," is the decimal point.
+TEST_P(KeyboardLayout, typingTheTargetWithTheLayoutsOwnKeysCompletesALevel) {
+    RunCommand("DISPLAY=" + display.Name() + " setxkbmap " + GetParam().layout);
+    StartAndWaitForTheFirstFrame();
+    const std::optional<XwdImage> turn = WaitForThePlayersTurn();
+    ASSERT_TRUE(turn.has_value());
+    game.Xdotool(std::string("key ") + GetParam().keys);
+    const bool longer = PollUntil(
+        [&] {
+            const std::optional<XwdImage> shot = game.Screenshot();
+            return shot && LevelLine(*shot) != LevelLine(*turn);
+        },
+        PLAY_TIMEOUT, 50ms);
+    EXPECT_TRUE(longer);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Typing, KeyboardLayout,
+    testing::Values(LayoutCase{"fr", "shift+quotedbl shift+semicolon shift+ampersand"},
+                    LayoutCase{"de", "3 comma 1"}, LayoutCase{"de", "KP_3 KP_Separator KP_1"}),
+    [](const testing::TestParamInfo<LayoutCase>& info) {
+        return std::string(info.param.layout) + "_" + std::to_string(info.index);
+    });
+
 TEST_F(Game, thePreviewIsHeardOnTheAudioOutput) {
     StartAndWaitForTheFirstFrame();
     ASSERT_TRUE(WaitForThePlayersTurn().has_value());

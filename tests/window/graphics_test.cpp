@@ -27,7 +27,6 @@ TEST_F(GraphicsWindow, RefusesWhatItCannotOpenWithTheCause) {
         {500, -1, 0, "size"},
         {500, 400, 16, "depth"},
         {500, 400, 24, "depth"},
-        {123, 45, 32, "full-screen mode"},
     };
     for (const Case& c : cases) {
         GraphicsResult result = OpenGraphics(c.width, c.height, c.depth, 60, 0);
@@ -111,6 +110,48 @@ TEST_F(GraphicsWindow, FullScreenAtTheDisplaysSizeCentresThePointer) {
     SDL_GetGlobalMouseState(&x, &y);
     EXPECT_EQ(x, desktop.w / 2);
     EXPECT_EQ(y, desktop.h / 2);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+// The display has no mode of 640 x 480: the picture fills the desktop with that shape, centred,
+// and is drawn at the desktop's own pixels. A size of 0 asks for the desktop's size.
+TEST_F(GraphicsWindow, FullScreenAtASizeTheDisplayLacksFillsItKeepingTheShape) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    SDL_DisplayMode desktop{};
+    ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &desktop), 0) << SDL_GetError();
+    ASSERT_EQ(desktop.w, 1280);
+    ASSERT_EQ(desktop.h, 1024);
+    struct Case {
+        int width, height;
+        Viewport content; // in the desktop's pixels
+    } cases[] = {
+        {640, 480, {0, 32, 1280, 960}},
+        {1000, 200, {0, 384, 1280, 256}},
+        {0, 0, {0, 0, 1280, 1024}},
+        {0, 768, {0, 0, 1280, 1024}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(OpenGraphics(c.width, c.height, 32, 60, 0).ok);
+        EXPECT_EQ(GraphicsWidth(), c.content.width) << c.width << "x" << c.height;
+        EXPECT_EQ(GraphicsHeight(), c.content.height) << c.width << "x" << c.height;
+        SetClsColor(0, 0, 255);
+        Cls();
+        SetColor(255, 0, 0);
+        DrawRect(0, 0, static_cast<float>(GraphicsWidth()), static_cast<float>(GraphicsHeight()));
+        // Window pixels are the picture's; the rows just outside it are the bars of the display.
+        auto red = [](int x, int y) { return ReadPixels(x, y, 1, 1).at(0); };
+        auto blue = [](int x, int y) { return ReadPixels(x, y, 1, 1).at(2); };
+        const Viewport& v = c.content;
+        const int middle = v.width / 2;
+        EXPECT_EQ(red(middle, 0), 255) << c.width << "x" << c.height;
+        EXPECT_EQ(red(middle, v.height - 1), 255) << c.width << "x" << c.height;
+        if (v.y > 0) {
+            EXPECT_EQ(blue(middle, -1), 255) << "the bar above, " << c.width << "x" << c.height;
+            EXPECT_EQ(blue(middle, v.height), 255) << "the bar below";
+        }
+        Flip();
+        CloseGraphics();
+    }
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 

@@ -23,11 +23,19 @@ std::vector<Seen>& SeenEvents() {
     return seen;
 }
 
+// The character each key event typed, in order.
+std::vector<char32_t>& SeenCharacters() {
+    static std::vector<char32_t> seen;
+    return seen;
+}
+
 ObjectPtr Record(int32_t, ObjectPtr data, ObjectPtr) {
     auto* event = dynamic_cast<Event*>(data.get());
     // The window system sends moves of its own; only the ones at the test's spots count.
     if (event && (event->id != EVENT_MOUSEMOVE || event->x >= 1000))
         SeenEvents().push_back({event->id, event->data, event->x, event->y});
+    if (event && (event->id == EVENT_KEYDOWN || event->id == EVENT_KEYREPEAT))
+        SeenCharacters().push_back(event->character);
     return data;
 }
 
@@ -38,6 +46,13 @@ void PushKey(Uint32 type, SDL_Scancode scancode, SDL_Keycode keycode, bool repea
     e.key.repeat = repeat ? 1 : 0;
     e.key.keysym.scancode = scancode;
     e.key.keysym.sym = keycode;
+    SDL_PushEvent(&e);
+}
+
+void PushText(const char* utf8) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    SDL_strlcpy(e.text.text, utf8, sizeof(e.text.text));
     SDL_PushEvent(&e);
 }
 
@@ -72,6 +87,7 @@ class SdlInput : public window_testing::WindowTest {
         WindowTest::SetUp();
         PumpEvents(); // lets the window system's own start-up events through first
         SeenEvents().clear();
+        SeenCharacters().clear();
         AddHook(EMIT_EVENT_HOOK, Record);
     }
     void TearDown() override {
@@ -99,6 +115,28 @@ TEST_F(SdlInput, KeysReachTheHookAsVirtualKeyCodesWithThePointerPosition) {
                                                {EVENT_KEYDOWN, 110, 1010, 1020},
                                                {EVENT_MOUSEMOVE, 0, 1011, 1021},
                                                {EVENT_KEYUP, 55, 1011, 1021}}));
+}
+
+// SDL says what a key typed by a text event right behind the key's own: the two make one key
+// event. Text with no key before it (from an input method) is a key down of its own, code 0.
+TEST_F(SdlInput, WhatAKeyTypedGoesWithItsKeyEventAndTextWithoutAKeyIsAKeyOfItsOwn) {
+    PushMove(1010, 1020);
+    PushKey(SDL_KEYDOWN, SDL_SCANCODE_COMMA, SDLK_SEMICOLON);
+    PushText(".");
+    PushKey(SDL_KEYDOWN, SDL_SCANCODE_COMMA, SDLK_SEMICOLON, true);
+    PushText(".");
+    PushText("\xc3\xa9");
+    PushKey(SDL_KEYDOWN, SDL_SCANCODE_KP_5, SDLK_KP_5);
+    PushKey(SDL_KEYUP, SDL_SCANCODE_KP_5, SDLK_KP_5);
+    PumpEvents();
+    EXPECT_EQ(SeenEvents(), (std::vector<Seen>{{EVENT_MOUSEMOVE, 0, 1010, 1020},
+                                               {EVENT_KEYDOWN, 186, 1010, 1020},
+                                               {EVENT_KEYREPEAT, 186, 1010, 1020},
+                                               {EVENT_KEYDOWN, 0, 1010, 1020},
+                                               {EVENT_KEYDOWN, 101, 1010, 1020},
+                                               {EVENT_KEYUP, 101, 1010, 1020}}));
+    EXPECT_EQ(SeenCharacters(), (std::vector<char32_t>{U'.', U'.', U'\u00e9', 0}));
+    EXPECT_FALSE(KeyDown(0)) << "text alone holds no key";
 }
 
 TEST_F(SdlInput, MouseButtonsReachTheHookNumberedLeftRightMiddle) {

@@ -57,6 +57,14 @@ void ResetDrawState(int width, int height) {
     RegisterDefaultFontFile();
 }
 
+void ResizeDrawSurface(int width, int height) {
+    Surface& s = Current();
+    if (s.state.viewport == Viewport{0, 0, s.width, s.height})
+        s.state.viewport = Viewport{0, 0, width, height};
+    s.width = width;
+    s.height = height;
+}
+
 const DrawState& CurrentDrawState() {
     return State();
 }

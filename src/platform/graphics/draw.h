@@ -76,6 +76,10 @@ DrawBackend* GetDrawBackend();
 // mask blending, scale 1, 1, line width 1, viewport the whole surface, origin 0, 0, the
 // default font (selected, not yet loaded).
 void ResetDrawState(int width, int height);
+// The drawing surface has a new size (the window was resized, or moved to a display of another
+// pixel density): the size is the new one, and a clip rectangle that covered the whole surface
+// covers the new whole. The rest of the state is kept.
+void ResizeDrawSurface(int width, int height);
 const DrawState& CurrentDrawState();
 int GraphicsWidth();
 int GraphicsHeight();

@@ -23,6 +23,9 @@ class Event : public Object {
     int32_t id = 0;
     ObjectPtr source;
     int32_t data = 0; // key code or mouse button (1 left, 2 right, 3 middle)
+    // Of a key event: the character the press typed with the layout and modifiers in force,
+    // 0 when it typed none or the window system did not say.
+    char32_t character = 0;
     int32_t mods = 0;
     int32_t x = 0; // pointer position in window pixels
     int32_t y = 0;

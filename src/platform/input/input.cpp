@@ -46,7 +46,7 @@ void PostEvent(const std::shared_ptr<Event>& event) {
     switch (event->id) {
     case EVENT_KEYDOWN:
     case EVENT_KEYREPEAT:
-        if (KnownKey(event->data)) s.held[event->data] = true;
+        if (KnownKey(event->data) && event->data != 0) s.held[event->data] = true;
         break;
     case EVENT_KEYUP:
         if (KnownKey(event->data)) s.held[event->data] = false;

@@ -7,6 +7,7 @@ namespace {
 
 struct Window {
     WindowBackend* backend = nullptr;
+    MinimumSize minimum;
     bool open = false;
     int clsRed = 0, clsGreen = 0, clsBlue = 0;
 };
@@ -32,13 +33,23 @@ WindowBackend* GetWindowBackend() {
     return Current().backend;
 }
 
+void SetMinimumWindowSize(MinimumSize size) {
+    Current().minimum = size;
+}
+
+MinimumSize MinimumWindowSize() {
+    return Current().minimum;
+}
+
 std::string SizeText(int width, int height) {
     return std::to_string(width) + "x" + std::to_string(height);
 }
 
 GraphicsResult OpenGraphics(int width, int height, int depth, int rate, int /*flags*/) {
     CloseGraphics();
-    if (width <= 0 || height <= 0)
+    // In full screen a size of 0 or less means the desktop's own.
+    const bool desktopSize = depth != 0 && (width <= 0 || height <= 0);
+    if (depth == 0 && (width <= 0 || height <= 0))
         return Failure("the window size " + SizeText(width, height) + " is not positive");
     if (depth != 0 && depth != 32)
         return Failure("the colour depth " + std::to_string(depth) + " is not 0 or 32");
@@ -47,10 +58,12 @@ GraphicsResult OpenGraphics(int width, int height, int depth, int rate, int /*fl
     std::string error;
     // Marked open first, so that closing after a failure tidies what the backend made.
     w.open = true;
+    if (desktopSize) width = height = 0;
     if (!w.backend->Open(width, height, depth != 0, rate, error)) return Failure(error);
     SetDrawBackend(w.backend->Drawing());
     SetEventPump(w.backend->Events());
-    ResetDrawState(width, height);
+    const PixelSize drawn = w.backend->DrawnSize();
+    ResetDrawState(drawn.width, drawn.height);
     return GraphicsResult{true, {}};
 }
 

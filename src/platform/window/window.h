@@ -20,7 +20,17 @@ struct GraphicsResult {
     std::string error; // why the window could not be opened; empty when it is open
 };
 
-// `flags` is accepted for the callers' sake; the window always has a back buffer.
+// The smallest window, in the window system's units, that a window opens at or can be resized
+// to; 1 x 1 until set. Set before opening.
+struct MinimumSize {
+    int width = 1;
+    int height = 1;
+};
+void SetMinimumWindowSize(MinimumSize size);
+MinimumSize MinimumWindowSize();
+
+// `flags` is accepted for the callers' sake; the window always has a back buffer. In full
+// screen (depth 32) a width or height of 0 or less asks for the desktop's own size.
 GraphicsResult OpenGraphics(int width, int height, int depth = 0, int rate = 60, int flags = 0);
 // Closes the window if one is open; drawing and polling then go nowhere until the next open.
 void CloseGraphics();
@@ -32,6 +42,12 @@ void Cls();
 // Shows the back buffer, then waits as the window's pacing asks. The first Flip also shows the
 // window itself (and, in full screen, centres the pointer in it).
 void Flip();
+// The window's pixels: those of the window's drawable, which on a display of high pixel density
+// are more than the window's size in the window system's units; in full screen at a size the
+// display has no mode for, those of the largest centred part of the display of the asked shape.
+// GraphicsWidth and GraphicsHeight (draw.h) tell them; they change when the window is resized,
+// as the pump takes in the window system's news, and the pointer is given in them.
+
 // Draws what was drawn since the last Flip into the back buffer of the still hidden window and
 // waits until the renderer is done, so that shaders are compiled and textures uploaded before
 // the first frame is presented. Nothing is presented; the next frame is drawn in full.

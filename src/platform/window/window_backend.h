@@ -13,13 +13,24 @@
 
 namespace platform {
 
+struct PixelSize {
+    int width = 0;
+    int height = 0;
+};
+
 class WindowBackend {
   public:
     virtual ~WindowBackend() = default;
-    // Opens a hidden window of the size: full screen at a display mode of exactly that size, or
-    // a window paced to `rate` by the clock. False with the cause in `error`; the caller then
-    // calls Close, which tidies what was made.
+    // Opens a hidden window of the size: full screen at a display mode of that size (a size of
+    // 0 x 0 is the desktop's own), or a resizable window paced to `rate` by the clock. The size
+    // is in the window system's units; on a display of high pixel density the window is drawn
+    // in that many more pixels. False with the cause in `error`; the caller then calls Close,
+    // which tidies what was made.
     virtual bool Open(int width, int height, bool fullScreen, int rate, std::string& error) = 0;
+    // The pixels drawn to: the window's, or the part of the display a full-screen picture
+    // fills. When it changes later the backend tells the drawing layer (ResizeDrawSurface) as
+    // its event pump runs, and maps the pointer to these pixels.
+    virtual PixelSize DrawnSize() const = 0;
     virtual void Close() = 0;
     // While open.
     virtual DrawBackend* Drawing() = 0;

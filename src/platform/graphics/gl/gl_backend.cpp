@@ -41,7 +41,8 @@ std::unique_ptr<GlBackend> GlBackend::Create(int width, int height, std::string&
 }
 
 GlBackend::GlBackend(int width, int height, GlProgram program)
-    : width_(width), height_(height), program_(program), atlas_(LargestTextureSide()) {
+    : width_(width), height_(height), surfaceHeight_(height),
+      content_(Viewport{0, 0, width, height}), program_(program), atlas_(LargestTextureSide()) {
     glGenVertexArrays(1, &vertexArray_);
     glBindVertexArray(vertexArray_);
     glGenBuffers(1, &vertexBuffer_);
@@ -57,9 +58,7 @@ GlBackend::GlBackend(int width, int height, GlProgram program)
     attribute(ATTRIBUTE_TEXCOORD, 2, offsetof(Vertex, u));
     attribute(ATTRIBUTE_COLOUR, 4, offsetof(Vertex, red));
 
-    glUseProgram(program_.id);
-    glUniform2f(program_.screenSize, static_cast<float>(width), static_cast<float>(height));
-    glViewport(0, 0, width, height);
+    ApplySurface();
     glActiveTexture(GL_TEXTURE0);
     glGenTextures(1, &texture_);
     glBindTexture(GL_TEXTURE_2D, texture_);
@@ -95,6 +94,29 @@ void GlBackend::PrepareText(const ImageFont& font, TextView text) {
 
 void GlBackend::PrepareImage(const Image& image) {
     atlas_.ImageRegion(image);
+}
+
+void GlBackend::ApplySurface() {
+    glUseProgram(program_.id);
+    glUniform2f(program_.screenSize, static_cast<float>(width_), static_cast<float>(height_));
+    glViewport(content_.x, surfaceHeight_ - content_.y - content_.height, content_.width,
+               content_.height);
+    appliedScissor_.reset();
+}
+
+void GlBackend::Resize(int surfaceHeight, const Viewport& content) {
+    width_ = content.width;
+    height_ = content.height;
+    surfaceHeight_ = surfaceHeight;
+    content_ = content;
+    ApplySurface();
+    atlas_ = TextureAtlas(LargestTextureSide());
+    textureWidth_ = textureHeight_ = 0;
+    frame_.Restart();
+    lastFrame_.Restart();
+    boxes_.clear();
+    lastBoxes_.clear();
+    drawnUpTo_ = 0;
 }
 
 void GlBackend::Clear(int red, int green, int blue) {
@@ -420,12 +442,9 @@ void GlBackend::Execute(const Batch& batch, const Box& area) {
     const Box clip = area.Within(batch.clear ? Viewport{0, 0, width_, height_} : batch.scissor);
     if (clip.Empty()) return;
     const Viewport v{clip.left, clip.top, clip.right - clip.left, clip.bottom - clip.top};
-    if (appliedScissor_ != v) {
-        // The clip rectangle is in window pixels with y down; GL counts rows from the bottom.
-        int64_t bottom = static_cast<int64_t>(height_) - v.y - v.height;
-        glScissor(ClampToInt(v.x), ClampToInt(bottom), std::max(v.width, 0), std::max(v.height, 0));
-        appliedScissor_ = v;
-    }
+    // A clear of the whole window clears the bars beside a content smaller than the drawable.
+    const bool wholeSurface = batch.clear && v == Viewport{0, 0, width_, height_};
+    SetScissor(wholeSurface ? Viewport{-content_.x, -content_.y, 1 << 30, 1 << 30} : v);
     if (batch.clear) {
         const Colour& c = batch.clearColour;
         glClearColor(c.red, c.green, c.blue, 1.0f);
@@ -447,6 +466,15 @@ void GlBackend::Execute(const Batch& batch, const Box& area) {
     glDrawArrays(GL_TRIANGLES, static_cast<GLint>(batch.first), static_cast<GLsizei>(batch.count));
 }
 
+void GlBackend::SetScissor(const Viewport& v) {
+    if (appliedScissor_ == v) return;
+    // The clip rectangle is in window pixels with y down; GL counts rows from the bottom.
+    const int64_t bottom = int64_t{surfaceHeight_} - content_.y - v.y - v.height;
+    glScissor(ClampToInt(int64_t{content_.x} + v.x), ClampToInt(bottom), std::max(v.width, 0),
+              std::max(v.height, 0));
+    appliedScissor_ = v;
+}
+
 std::vector<uint8_t> GlBackend::ReadPixels(int x, int y, int width, int height) {
     DrawRest();
     if (width <= 0 || height <= 0) return {};
@@ -454,8 +482,9 @@ std::vector<uint8_t> GlBackend::ReadPixels(int x, int y, int width, int height) 
     std::vector<uint8_t> bottomUp(row * static_cast<size_t>(height));
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadBuffer(GL_BACK);
-    glReadPixels(x, ClampToInt(int64_t{height_} - y - height), width, height, GL_RGBA,
-                 GL_UNSIGNED_BYTE, bottomUp.data());
+    glReadPixels(ClampToInt(int64_t{content_.x} + x),
+                 ClampToInt(int64_t{surfaceHeight_} - content_.y - y - height), width, height,
+                 GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
     std::vector<uint8_t> topDown(bottomUp.size());
     for (int r = 0; r < height; ++r)
         std::copy_n(&bottomUp[static_cast<size_t>(height - 1 - r) * row], row,

@@ -40,6 +40,12 @@ class GlBackend : public PrimitiveRecorder {
     void PrepareText(const ImageFont& font, TextView text) override;
     void PrepareImage(const Image& image) override;
 
+    // Draws into `content` (drawable pixels, y down) of a drawable surface this high from
+    // now on; window pixels are the content's own. The drawable outside the content shows the
+    // clear colour. Glyphs and images packed so far are let go (fonts of old sizes would
+    // otherwise fill the atlas, resize after resize) and the next frame is drawn in full.
+    void Resize(int surfaceHeight, const Viewport& content);
+
     // Fills the whole back buffer, whatever the clip rectangle.
     void Clear(int red, int green, int blue);
     // Ends the frame: draws what it recorded into the back buffer. With
@@ -86,6 +92,9 @@ class GlBackend : public PrimitiveRecorder {
     };
 
     GlBackend(int width, int height, GlProgram program);
+    void ApplySurface();
+    // GL's scissor box for a box of window pixels.
+    void SetScissor(const Viewport& v);
     // Draws what is recorded and not yet drawn, all of it.
     void DrawRest();
     // Turns primitives [from, end) of the frame into vertices, batches and a box each.
@@ -109,8 +118,10 @@ class GlBackend : public PrimitiveRecorder {
     void Execute(const Batch& batch, const Box& area);
     static Colour ColourOf(const DrawState& state);
 
-    int width_;
+    int width_; // of the content, the window pixels drawn to
     int height_;
+    int surfaceHeight_;  // of the whole drawable
+    Viewport content_{}; // where the window pixels lie in the drawable
     GlProgram program_;
     GLuint vertexArray_ = 0;
     GLuint vertexBuffer_ = 0;

@@ -3,6 +3,7 @@
 #include "platform/input/sdl/key_map.h"
 
 #include <SDL.h>
+#include <cmath>
 
 namespace platform {
 namespace {
@@ -20,6 +21,31 @@ int32_t ButtonNumber(Uint8 sdlButton) {
     }
 }
 
+// The first character of UTF-8 text; 0 for none or a broken sequence.
+char32_t FirstCharacter(const char* utf8) {
+    const auto lead = static_cast<unsigned char>(utf8[0]);
+    if (lead < 0x80) return lead;
+    const int length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+    if (length == 0) return 0;
+    char32_t code = lead & (0x7Fu >> length);
+    for (int i = 1; i < length; ++i) {
+        const auto next = static_cast<unsigned char>(utf8[i]);
+        if ((next & 0xC0) != 0x80) return 0;
+        code = (code << 6) | (next & 0x3Fu);
+    }
+    return code;
+}
+
+// The text event right behind a key down, which says what that key typed; taken off the queue.
+char32_t TakeTypedCharacter() {
+    SDL_Event next;
+    if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) != 1 ||
+        next.type != SDL_TEXTINPUT)
+        return 0;
+    SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT);
+    return FirstCharacter(next.text.text);
+}
+
 } // namespace
 
 void SdlEventPump::Pump() {
@@ -34,7 +60,35 @@ bool SdlEventPump::TakeWindowChanged() {
     return changed;
 }
 
+bool SdlEventPump::TakeWindowEvent() {
+    bool happened = windowEvent_;
+    windowEvent_ = false;
+    return happened;
+}
+
+void SdlEventPump::SetPointer(int32_t windowX, int32_t windowY) {
+    pointerX_ = static_cast<int32_t>(std::floor(static_cast<float>(windowX) * mapping_.scaleX)) -
+                mapping_.offsetX;
+    pointerY_ = static_cast<int32_t>(std::floor(static_cast<float>(windowY) * mapping_.scaleY)) -
+                mapping_.offsetY;
+}
+
+void SdlEventPump::PostKey(const SDL_Event& event) {
+    const char32_t typed = event.type == SDL_KEYDOWN ? TakeTypedCharacter() : 0;
+    const int32_t code = VirtualKeyCode(event.key.keysym.scancode, event.key.keysym.sym);
+    if (code == 0 && typed == 0) return;
+    int32_t id = EVENT_KEYDOWN;
+    if (event.type == SDL_KEYUP)
+        id = EVENT_KEYUP;
+    else if (event.key.repeat != 0)
+        id = EVENT_KEYREPEAT;
+    auto posted = Event::Create(id, nullptr, code, 0, pointerX_, pointerY_);
+    posted->character = typed;
+    PostEvent(posted);
+}
+
 void SdlEventPump::NoteWindowEvent(uint8_t windowEvent) {
+    windowEvent_ = true;
     switch (windowEvent) {
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_SHOWN:
@@ -55,27 +109,25 @@ void SdlEventPump::Post(const SDL_Event& event) {
     };
     switch (event.type) {
     case SDL_KEYDOWN:
-    case SDL_KEYUP: {
-        int32_t code = VirtualKeyCode(event.key.keysym.scancode, event.key.keysym.sym);
-        if (code == 0) return;
-        if (event.type == SDL_KEYUP)
-            post(EVENT_KEYUP, code);
-        else
-            post(event.key.repeat != 0 ? EVENT_KEYREPEAT : EVENT_KEYDOWN, code);
+    case SDL_KEYUP:
+        PostKey(event);
+        return;
+    case SDL_TEXTINPUT: {
+        auto typed = Event::Create(EVENT_KEYDOWN, nullptr, 0, 0, pointerX_, pointerY_);
+        typed->character = FirstCharacter(event.text.text);
+        if (typed->character != 0) PostEvent(typed);
         return;
     }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
-        pointerX_ = event.button.x;
-        pointerY_ = event.button.y;
+        SetPointer(event.button.x, event.button.y);
         int32_t button = ButtonNumber(event.button.button);
         if (button == 0) return;
         post(event.type == SDL_MOUSEBUTTONDOWN ? EVENT_MOUSEDOWN : EVENT_MOUSEUP, button);
         return;
     }
     case SDL_MOUSEMOTION:
-        pointerX_ = event.motion.x;
-        pointerY_ = event.motion.y;
+        SetPointer(event.motion.x, event.motion.y);
         post(EVENT_MOUSEMOVE, 0);
         return;
     case SDL_WINDOWEVENT:

@@ -1,10 +1,14 @@
 #pragma once
 // Turns the window system's pending SDL events into platform events and posts them: keys as
-// virtual-key codes (a held key's auto-repeat as key repeat), mouse buttons as 1 left, 2 right,
-// 3 middle, pointer moves, and the window's close button and the quit request as the two close
-// events. Every event carries the pointer position last seen, key events included. Events the
-// game has no use for (wheel, text input, focus) are dropped here; the window being exposed,
-// shown or resized is noted for the graphics window, which then draws the next frame in full.
+// virtual-key codes (a held key's auto-repeat as key repeat) with the character the press typed,
+// mouse buttons as 1 left, 2 right, 3 middle, pointer moves, and the window's close button and
+// the quit request as the two close events. Every event carries the pointer position last seen,
+// key events included, in the drawn pixels (window.h): the window's units are scaled to them
+// and the picture's offset taken off. SDL tells what a key typed by a text event right behind
+// the key's own; that character goes with the key event. Text that comes with no key (typed
+// through an input method) is posted as a key down of code 0. Events the game has no use for
+// (wheel, focus) are dropped here; the window being exposed, shown or resized is noted for the
+// graphics window, which then draws the next frame in full and looks at its size again.
 #include "platform/input/input.h"
 
 #include <backend_only.h>
@@ -14,19 +18,34 @@ union SDL_Event;
 
 namespace platform {
 
+// Window units to drawn pixels: drawn = window * scale - offset.
+struct PointerMapping {
+    float scaleX = 1.0f;
+    float scaleY = 1.0f;
+    int32_t offsetX = 0;
+    int32_t offsetY = 0;
+};
+
 class SdlEventPump : public EventPump {
   public:
     void Pump() override;
     // True once after the window was exposed, shown, restored or resized.
     bool TakeWindowChanged();
+    // True once after any window event, when the size drawn to may have changed.
+    bool TakeWindowEvent();
+    void SetPointerMapping(const PointerMapping& mapping) { mapping_ = mapping; }
 
   private:
     void Post(const SDL_Event& event);
+    void PostKey(const SDL_Event& event);
     void NoteWindowEvent(uint8_t windowEvent);
+    void SetPointer(int32_t windowX, int32_t windowY);
 
     int32_t pointerX_ = 0;
     int32_t pointerY_ = 0;
+    PointerMapping mapping_;
     bool windowChanged_ = false;
+    bool windowEvent_ = false;
 };
 
 } // namespace platform

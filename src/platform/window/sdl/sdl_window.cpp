@@ -6,8 +6,10 @@
 #include "platform/input/sdl/sdl_event_pump.h"
 #include "platform/window/frame_pacing.h"
 #include "platform/window/sdl/kept_back_buffer.h"
+#include "platform/window/window.h"
 
 #include <SDL.h>
+#include <algorithm>
 #include <memory>
 
 namespace platform {
@@ -48,7 +50,21 @@ void ApplyAppIcon(SDL_Window* window) {
     SDL_FreeSurface(surface);
 }
 
-class SdlWindow final : public WindowBackend {
+// The largest rectangle of the asked shape that the drawable holds, centred in it; the whole
+// drawable when no shape is asked.
+Viewport Letterbox(int drawableWidth, int drawableHeight, int askedWidth, int askedHeight) {
+    if (askedWidth <= 0 || askedHeight <= 0) return Viewport{0, 0, drawableWidth, drawableHeight};
+    const int64_t byWidth = int64_t{drawableWidth} * askedHeight;
+    const int64_t byHeight = int64_t{drawableHeight} * askedWidth;
+    int width = drawableWidth, height = drawableHeight;
+    if (byWidth > byHeight)
+        width = static_cast<int>(byHeight / askedHeight);
+    else
+        height = static_cast<int>(byWidth / askedWidth);
+    return Viewport{(drawableWidth - width) / 2, (drawableHeight - height) / 2, width, height};
+}
+
+class SdlWindow final : public WindowBackend, private EventPump {
   public:
     SdlWindow() = default;
     SdlWindow(const SdlWindow&) = delete;
@@ -61,8 +77,9 @@ class SdlWindow final : public WindowBackend {
 
     bool Open(int width, int height, bool fullScreen, int rate, std::string& error) override;
     void Close() override;
+    PixelSize DrawnSize() const override { return {content_.width, content_.height}; }
     DrawBackend* Drawing() override { return backend_.get(); }
-    EventPump* Events() override { return &pump_; }
+    EventPump* Events() override { return this; }
     void Clear(int red, int green, int blue) override {
         if (backend_) backend_->Clear(red, green, blue);
     }
@@ -76,7 +93,13 @@ class SdlWindow final : public WindowBackend {
     void ShowAppLook() override;
 
   private:
-    bool CreateWindowAndContext(int width, int height, std::string& error);
+    // The window's events, then its size looked at again when the window system said anything
+    // about the window.
+    void Pump() override;
+    bool CreateWindowAndContext(int width, int height, Uint32 flags, std::string& error);
+    // Where the picture goes in the drawable, at the size the drawable has now.
+    Viewport ContentNow() const;
+    void FollowDrawableSize();
     void Show();
 
     bool videoStarted_ = false;
@@ -89,14 +112,18 @@ class SdlWindow final : public WindowBackend {
     bool fullScreen_ = false;
     bool shown_ = false;
     bool keepsBackBuffer_ = false;
+    // A full-screen picture of a size the display has no mode for keeps that shape.
+    int letterboxWidth_ = 0;
+    int letterboxHeight_ = 0;
+    Viewport content_;
 };
 
-bool SdlWindow::CreateWindowAndContext(int width, int height, std::string& error) {
+bool SdlWindow::CreateWindowAndContext(int width, int height, Uint32 flags, std::string& error) {
     for (const char* egl : {"1", "0"}) {
         SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, egl);
-        window_ =
-            SDL_CreateWindow(AppTitle().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        window_ = SDL_CreateWindow(
+            AppTitle().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+            SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI | flags);
         if (!window_) {
             error = SdlError("the window cannot be made");
             continue;
@@ -123,10 +150,26 @@ bool SdlWindow::Open(int width, int height, bool fullScreen, int rate, std::stri
         }
         videoStarted_ = true;
     }
+    // Full screen switches to a mode of the asked size where the display has one; else it
+    // takes the desktop as it is, and a size asked for is kept as the picture's shape.
     SDL_DisplayMode mode{};
-    if (fullScreen && !FindFullScreenMode(width, height, rate, mode)) {
-        error = "the display has no full-screen mode of " + SizeText(width, height);
-        return false;
+    const bool ownMode =
+        fullScreen && width > 0 && height > 0 && FindFullScreenMode(width, height, rate, mode);
+    letterboxWidth_ = fullScreen && !ownMode ? width : 0;
+    letterboxHeight_ = fullScreen && !ownMode ? height : 0;
+    if (fullScreen && !ownMode) {
+        SDL_DisplayMode desktop{};
+        if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) {
+            error = SdlError("the desktop's size is unknown");
+            return false;
+        }
+        width = desktop.w;
+        height = desktop.h;
+    }
+    const MinimumSize minimum = MinimumWindowSize();
+    if (!fullScreen) {
+        width = std::max(width, minimum.width);
+        height = std::max(height, minimum.height);
     }
 
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -137,17 +180,24 @@ bool SdlWindow::Open(int width, int height, bool fullScreen, int rate, std::stri
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
 
-    if (!CreateWindowAndContext(width, height, error)) return false;
+    if (!CreateWindowAndContext(width, height, fullScreen ? 0 : SDL_WINDOW_RESIZABLE, error))
+        return false;
     ApplyAppIcon(window_);
-    if (fullScreen) {
-        if (SDL_SetWindowDisplayMode(window_, &mode) != 0 ||
-            SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN) != 0) {
-            error = SdlError("full screen " + SizeText(width, height) + " cannot be set");
-            return false;
-        }
+    if (!fullScreen) SDL_SetWindowMinimumSize(window_, minimum.width, minimum.height);
+    if (ownMode && SDL_SetWindowDisplayMode(window_, &mode) != 0) {
+        error = SdlError("full screen " + SizeText(width, height) + " cannot be set");
+        return false;
     }
-    backend_ = GlBackend::Create(width, height, error);
+    if (fullScreen &&
+        SDL_SetWindowFullscreen(window_, ownMode ? SDL_WINDOW_FULLSCREEN
+                                                 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+        error = SdlError("full screen " + SizeText(width, height) + " cannot be set");
+        return false;
+    }
+    content_ = ContentNow();
+    backend_ = GlBackend::Create(content_.width, content_.height, error);
     if (!backend_) return false;
+    FollowDrawableSize();
 
     // Full screen waits for the vertical blank; a window, or a driver that will not wait,
     // is paced by the clock.
@@ -159,6 +209,34 @@ bool SdlWindow::Open(int width, int height, bool fullScreen, int rate, std::stri
     shown_ = false;
     keepsBackBuffer_ = KeepBackBufferAcrossSwaps();
     return true;
+}
+
+Viewport SdlWindow::ContentNow() const {
+    int width = 0, height = 0;
+    SDL_GL_GetDrawableSize(window_, &width, &height);
+    return Letterbox(width, height, letterboxWidth_, letterboxHeight_);
+}
+
+void SdlWindow::FollowDrawableSize() {
+    int drawableWidth = 0, drawableHeight = 0, windowWidth = 0, windowHeight = 0;
+    SDL_GL_GetDrawableSize(window_, &drawableWidth, &drawableHeight);
+    SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+    const Viewport now =
+        Letterbox(drawableWidth, drawableHeight, letterboxWidth_, letterboxHeight_);
+    if (now != content_ && now.width > 0 && now.height > 0) {
+        content_ = now;
+        backend_->Resize(drawableHeight, content_);
+        ResizeDrawSurface(content_.width, content_.height);
+    }
+    if (windowWidth <= 0 || windowHeight <= 0) return;
+    pump_.SetPointerMapping({static_cast<float>(drawableWidth) / static_cast<float>(windowWidth),
+                             static_cast<float>(drawableHeight) / static_cast<float>(windowHeight),
+                             content_.x, content_.y});
+}
+
+void SdlWindow::Pump() {
+    pump_.Pump();
+    if (backend_ && pump_.TakeWindowEvent()) FollowDrawableSize();
 }
 
 void SdlWindow::Close() {

@@ -1,0 +1,73 @@
+#include "cadexa/screen_layout.h"
+
+#include "cadexa/int_math.h"
+
+#include <algorithm>
+
+namespace cadexa {
+namespace {
+
+constexpr double DESIGN_WIDTH = 500.0;
+constexpr double DESIGN_HEIGHT = 400.0;
+// The layout's factors are single-precision values widened to double: 0.6f is
+// 0.6000000238418579, and for some window sizes that decides the truncated pixel.
+constexpr double KEYPAD_SHARE = 0.6f;
+constexpr double VOLUME_SLIDER_AT = 0.2f;
+constexpr double SPEED_SLIDER_AT = 0.4f;
+// 2.4f, not 2.4: for a height of 600 the sliders' top is 249.
+constexpr double SLIDER_TOP_DIVISOR = 2.4f;
+constexpr double SLIDER_LENGTH_DIVISOR = 2.5;
+constexpr double SLIDER_WIDTH = 20.0;
+constexpr double TRACK_WIDTH = 4.0;
+constexpr double TINY_FONT_SIZE = 10.0;
+constexpr double COUNTER_SHADOW_OFFSET = 3.0;
+constexpr double CREDIT_MARGIN = 20.0;
+constexpr double CREDIT_FROM_BOTTOM = 30.0;
+constexpr double ICON_DESIGN_WIDTH = 700.0;
+constexpr double ICON_DESIGN_HEIGHT = 600.0;
+
+// A length drawn at 500 x 400, at the layout's scale; never below one pixel.
+int32_t Scaled(double length, double scale) {
+    return std::max(TruncToInt(length * scale), 1);
+}
+
+int32_t SliderLeft(int32_t w, double at, int32_t offset) {
+    return TruncToInt(w + w * at + offset / 2.0);
+}
+
+} // namespace
+
+int32_t ScreenLayout::VolumeSliderLeft(int32_t offset) const {
+    return SliderLeft(keypadWidth, VOLUME_SLIDER_AT, offset);
+}
+
+int32_t ScreenLayout::SpeedSliderLeft(int32_t offset) const {
+    return SliderLeft(keypadWidth, SPEED_SLIDER_AT, offset);
+}
+
+ScreenLayout LayOutScreen(int32_t width, int32_t height) {
+    ScreenLayout l;
+    l.width = width;
+    l.height = height;
+    l.scale = std::min(width / DESIGN_WIDTH, height / DESIGN_HEIGHT);
+    const double s = l.scale;
+    l.keypadWidth = TruncToInt(width * KEYPAD_SHARE);
+    l.keypadHeight = height;
+    const int32_t h = l.keypadHeight;
+    l.sliderWidth = Scaled(SLIDER_WIDTH, s);
+    l.sliderTop = TruncToInt(h / SLIDER_TOP_DIVISOR);
+    l.sliderLength = TruncToInt(h / SLIDER_LENGTH_DIVISOR);
+    l.trackWidth = static_cast<float>(TRACK_WIDTH * s);
+    l.bigFontSize = TruncToInt(h / 6.0);
+    l.smallFontSize = TruncToInt(h / 12.0);
+    l.tinyFontSize = Scaled(TINY_FONT_SIZE, s);
+    l.shadowWidthScale = static_cast<float>(s);
+    l.counterShadowOffset = static_cast<float>(COUNTER_SHADOW_OFFSET * s);
+    l.creditMargin = Scaled(CREDIT_MARGIN, s);
+    l.creditFromBottom = Scaled(CREDIT_FROM_BOTTOM, s);
+    l.iconScaleX = static_cast<float>(width / ICON_DESIGN_WIDTH);
+    l.iconScaleY = static_cast<float>(height / ICON_DESIGN_HEIGHT);
+    return l;
+}
+
+} // namespace cadexa

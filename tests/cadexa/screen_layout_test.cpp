@@ -1,0 +1,60 @@
+#include "cadexa/screen_layout.h"
+
+#include <gtest/gtest.h>
+
+namespace cadexa {
+namespace {
+
+struct SizeCase {
+    int32_t width, height;
+    int32_t keypadWidth, sliderWidth, sliderTop, sliderLength, bigFont, smallFont, tinyFont;
+    int32_t creditMargin, creditFromBottom;
+    float trackWidth, shadowScale;
+    int32_t volumeLeft, speedLeft; // at offset 5
+};
+
+void PrintTo(const SizeCase& c, std::ostream* out) {
+    *out << c.width << "x" << c.height;
+}
+
+class LayoutAtSize : public testing::TestWithParam<SizeCase> {};
+
+// 500 x 400 is the picture the game always drew; every fixed length grows with the smaller of
+// the two ratios to it, the keypad and the fonts with the size itself.
+TEST_P(LayoutAtSize, EveryLengthFollowsTheSize) {
+    const SizeCase& c = GetParam();
+    const ScreenLayout l = LayOutScreen(c.width, c.height);
+    EXPECT_EQ(l.keypadWidth, c.keypadWidth);
+    EXPECT_EQ(l.keypadHeight, c.height);
+    EXPECT_EQ(l.sliderWidth, c.sliderWidth);
+    EXPECT_EQ(l.sliderTop, c.sliderTop);
+    EXPECT_EQ(l.sliderLength, c.sliderLength);
+    EXPECT_EQ(l.bigFontSize, c.bigFont);
+    EXPECT_EQ(l.smallFontSize, c.smallFont);
+    EXPECT_EQ(l.tinyFontSize, c.tinyFont);
+    EXPECT_EQ(l.creditMargin, c.creditMargin);
+    EXPECT_EQ(l.creditFromBottom, c.creditFromBottom);
+    EXPECT_FLOAT_EQ(l.trackWidth, c.trackWidth);
+    EXPECT_FLOAT_EQ(l.shadowWidthScale, c.shadowScale);
+    EXPECT_EQ(l.VolumeSliderLeft(5), c.volumeLeft);
+    EXPECT_EQ(l.SpeedSliderLeft(5), c.speedLeft);
+    EXPECT_FLOAT_EQ(l.iconScaleX, static_cast<float>(c.width / 700.0));
+    EXPECT_FLOAT_EQ(l.iconScaleY, static_cast<float>(c.height / 600.0));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, LayoutAtSize,
+    testing::Values(
+        SizeCase{500, 400, 300, 20, 166, 160, 66, 33, 10, 20, 30, 4.0f, 1.0f, 362, 422},
+        SizeCase{1000, 800, 600, 40, 333, 320, 133, 66, 20, 40, 60, 8.0f, 2.0f, 722, 842},
+        // The height of 600 takes the sliders' top to 249 (2.4 in single precision).
+        SizeCase{700, 600, 420, 28, 249, 240, 100, 50, 14, 28, 42, 5.6f, 1.4f, 506, 590},
+        // Wide and low: the height sets the scale.
+        SizeCase{1920, 400, 1152, 20, 166, 160, 66, 33, 10, 20, 30, 4.0f, 1.0f, 1384, 1615},
+        SizeCase{400, 320, 240, 16, 133, 128, 53, 26, 8, 16, 24, 3.2f, 0.8f, 290, 338}),
+    [](const auto& info) {
+        return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+    });
+
+} // namespace
+} // namespace cadexa
