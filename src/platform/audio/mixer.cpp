@@ -26,7 +26,8 @@ void Mixer::Mix(int16_t* out, size_t frames) {
             std::min(frames, voice.sound->Frames() - std::min(voice.frame, voice.sound->Frames()));
         const int16_t* source = samples.data() + voice.frame * AUDIO_CHANNELS;
         for (size_t i = 0; i < count * AUDIO_CHANNELS; ++i) {
-            const float mixed = out[i] + source[i] * voice.volume;
+            const float mixed =
+                static_cast<float>(out[i]) + static_cast<float>(source[i]) * voice.volume;
             out[i] = static_cast<int16_t>(std::clamp(mixed, -32768.0f, 32767.0f));
         }
         voice.frame += count;
