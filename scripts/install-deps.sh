@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and playing Cadexa need; with --test, also those
-# that only the tests use. Only packages that are missing are installed, so a prepared machine
-# is left alone.
+# that only the tests use; with --web, those that build the browser's edition (scripts/web.sh).
+# Only packages that are missing are installed, so a prepared machine is left alone.
 set -euo pipefail
 
 packages=(
@@ -9,7 +9,13 @@ packages=(
   libsdl2-dev libepoxy-dev libgl-dev libfreetype-dev libpng-dev libvorbis-dev libogg-dev
   libgl1-mesa-dri libegl1 libegl-mesa0
 )
-if [ "${1:-}" = --test ]; then
+for option in "$@"; do
+  case $option in
+    --test | --web) ;;
+    *) echo "install-deps.sh: unknown option $option (--test, --web)" >&2; exit 2 ;;
+  esac
+done
+if [[ " $* " == *" --test "* ]]; then
   packages+=(
     libgtest-dev
     xvfb xauth xdotool x11-apps x11-utils
@@ -21,6 +27,16 @@ if [ "${1:-}" = --test ]; then
     # Building and running the fuzz targets (scripts/fuzz.sh)
     clang libclang-rt-14-dev
   )
+fi
+if [[ " $* " == *" --web "* ]]; then
+  packages+=(
+    # The compiler and Node, which runs it and the unit tests built for the browser
+    emscripten nodejs
+    # Unpacking the libraries' source packages (apt-get source), and GoogleTest's sources
+    dpkg-dev googletest
+  )
+  # The browser the browser's edition is tested in
+  [[ " $* " == *" --test "* ]] && packages+=(chromium)
 fi
 
 missing=()
