@@ -190,7 +190,7 @@ TEST_F(GlDrawing, AnImagePackedBeforeTheAtlasGrowsKeepsItsTexels) {
     EXPECT_EQ(shot.At(10, 10), (Rgb{255, 0, 0}));
     EXPECT_EQ(shot.At(11, 10), (Rgb{0, 255, 0}));
     EXPECT_EQ(shot.At(13, 10), (Rgb{255, 255, 0}));
-    EXPECT_EQ(shot.At(50, 150), (Rgb{200, 200, 200}));
+    EXPECT_EQ(shot.At(50, 120), (Rgb{200, 200, 200}));
 }
 
 // Glyphs that are solid blocks with their own offsets, so where each lands can be checked.
