@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and playing Cadexa need; with --test, also those
-# that only the tests use. Only packages that are missing are installed, so a prepared machine
-# is left alone. Runs as root, or through sudo as any other user. When another apt or dpkg is at
-# work (an unattended upgrade, say), waits up to 15 minutes for it to finish.
+# that only the tests use; with --web, those that build the browser's edition (scripts/web.sh).
+# Only packages that are missing are installed, so a prepared machine is left alone. Runs as root,
+# or through sudo as any other user. When another apt or dpkg is at work (an unattended upgrade,
+# say), waits up to 15 minutes for it to finish.
 set -euo pipefail
 
 # Building and playing.
@@ -11,6 +12,12 @@ packages=(
   libsdl2-dev libepoxy-dev libgl-dev libfreetype-dev libpng-dev libvorbis-dev libogg-dev
   libgl1-mesa-dri libegl1 libegl-mesa0
 )
+for option in "$@"; do
+  case $option in
+    --test | --web) ;;
+    *) echo "install-deps.sh: unknown option $option (--test, --web)" >&2; exit 2 ;;
+  esac
+done
 # The tests; each group says what it serves, so another is added as a group of its own.
 test_packages=(
   libgtest-dev
@@ -27,7 +34,19 @@ test_packages=(
   # The static checks (scripts/tidy.sh)
   clang-tidy
 )
-[ "${1:-}" = --test ] && packages+=("${test_packages[@]}")
+# The browser's edition (scripts/web.sh).
+web_packages=(
+  # The compiler and Node, which runs it and the unit tests built for the browser
+  emscripten nodejs
+  # Unpacking the libraries' source packages (apt-get source), and GoogleTest's sources
+  dpkg-dev googletest
+)
+if [[ " $* " == *" --test "* ]]; then packages+=("${test_packages[@]}"); fi
+if [[ " $* " == *" --web "* ]]; then
+  packages+=("${web_packages[@]}")
+  # The browser the browser's edition is tested in
+  if [[ " $* " == *" --test "* ]]; then packages+=(chromium); fi
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -2,7 +2,8 @@
 # Builds every target with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test.
 # The tests that open real windows run on a virtual X display with Mesa's software OpenGL.
 # Before them clang-tidy looks over the sources (scripts/tidy.sh) and the libFuzzer targets run
-# briefly (scripts/fuzz.sh), when clang is there.
+# briefly (scripts/fuzz.sh), when clang is there. Then the browser's edition is built and tested
+# (scripts/web-tests.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh --test
@@ -14,3 +15,6 @@ if command -v clang++ >/dev/null 2>&1; then
 fi
 cd build-test
 xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "$(nproc)"
+cd ..
+# The browser's edition: its build, its unit suites under Node, the site in headless Chromium.
+bash scripts/web-tests.sh

@@ -5,6 +5,13 @@
 namespace cadexa {
 namespace {
 
+#ifdef __EMSCRIPTEN__
+// The browser's build has one thread: the sounds are decoded in LoadSounds, before any frame.
+constexpr std::launch DECODING = std::launch::deferred;
+#else
+constexpr std::launch DECODING = std::launch::async;
+#endif
+
 void PlayIfLoaded(const std::shared_ptr<platform::Sound>& sound, platform::Channel& channel) {
     if (sound) platform::PlaySound(sound, channel);
 }
@@ -17,7 +24,7 @@ TDigitSpeaker::~TDigitSpeaker() {
 
 int32_t TDigitSpeaker::LoadSounds(const std::string& folder, const std::string& extension) {
     WaitForSounds();
-    loading_ = std::async(std::launch::async, [folder, extension] {
+    loading_ = std::async(DECODING, [folder, extension] {
         Sounds sounds;
         for (size_t digit = 0; digit < 10; ++digit)
             sounds[digit] =
@@ -25,6 +32,7 @@ int32_t TDigitSpeaker::LoadSounds(const std::string& folder, const std::string& 
         sounds[10] = platform::LoadSound(folder + "/point." + extension, 0);
         return sounds;
     });
+    if constexpr (DECODING == std::launch::deferred) WaitForSounds();
     return 0;
 }
 

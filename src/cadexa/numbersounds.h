@@ -3,7 +3,8 @@
 // once from a folder and played on a channel that the caller owns. It relies only on the
 // platform's audio service. A file that is missing or does not decode leaves its key silent;
 // nothing is reported, and the speaker never allocates or changes a channel itself. The sounds
-// are decoded on a thread of their own, so that start-up goes on meanwhile.
+// are decoded on a thread of their own, so that start-up goes on meanwhile (in the browser's
+// one-thread build, at once).
 #include "platform/audio/audio.h"
 #include "platform/object.h"
 

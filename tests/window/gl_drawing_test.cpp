@@ -176,6 +176,23 @@ TEST_F(GlDrawing, AnImageTakesTheDrawingColourAndAlpha) {
     EXPECT_NEAR(shot.At(11, 10).green, 64, 2);
 }
 
+TEST_F(GlDrawing, AnImagePackedBeforeTheAtlasGrowsKeepsItsTexels) {
+    auto stripe = StripeImage();
+    DrawImage(*stripe, 10, 10);
+    ASSERT_EQ(Shot().At(10, 10), (Rgb{255, 0, 0}));
+    // Larger than the atlas at first: the texture grows, and what it held is copied across.
+    auto large = std::make_shared<Image>(600, 300, std::vector<uint8_t>(600 * 300 * 4, 200),
+                                         IMAGE_DEFAULT_FLAGS);
+    Cls();
+    DrawImage(*large, 0, 100);
+    DrawImage(*stripe, 10, 10);
+    Snapshot shot = Shot();
+    EXPECT_EQ(shot.At(10, 10), (Rgb{255, 0, 0}));
+    EXPECT_EQ(shot.At(11, 10), (Rgb{0, 255, 0}));
+    EXPECT_EQ(shot.At(13, 10), (Rgb{255, 255, 0}));
+    EXPECT_EQ(shot.At(50, 120), (Rgb{200, 200, 200}));
+}
+
 // Glyphs that are solid blocks with their own offsets, so where each lands can be checked.
 class BlockFont : public ImageFont {
   public:

@@ -77,7 +77,10 @@ bool FrameRecording::StartsWithClear() const {
 }
 
 bool FrameRecording::operator==(const FrameRecording& other) const {
-    return std::ranges::equal(Primitives(), other.Primitives());
+    // Not std::ranges::equal: the browser build's standard library lacks it.
+    const auto mine = Primitives();
+    const auto theirs = other.Primitives();
+    return std::equal(mine.begin(), mine.end(), theirs.begin(), theirs.end());
 }
 
 } // namespace platform

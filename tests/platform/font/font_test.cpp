@@ -155,7 +155,7 @@ TEST(Font, WhatIsNoFontGivesNoFont) {
     EXPECT_FALSE(LoadImageFont(CADEXA_ASSETS_DIR "/DejaVu-LICENSE.txt", 33, 0));
     EXPECT_FALSE(LoadImageFont(CADEXA_ASSETS_DIR, 33, 0));
     static const unsigned char empty[] = {0};
-    RegisterEmbeddedFile("test/empty.ttf", std::span<const unsigned char>(empty, 0));
+    RegisterEmbeddedFile("test/empty.ttf", std::span<const unsigned char>(empty, size_t{0}));
     EXPECT_FALSE(LoadImageFont("incbin::test/empty.ttf", 33, 0));
     // A cut-off font file.
     static const Bytes half = [] {

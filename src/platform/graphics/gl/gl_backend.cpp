@@ -31,10 +31,13 @@ GLuint MakeSampler(GLenum filter) {
 } // namespace
 
 std::unique_ptr<GlBackend> GlBackend::Create(int width, int height, std::string& error) {
+#ifndef __EMSCRIPTEN__
+    // The browser's context is WebGL 2 or none at all.
     if (epoxy_gl_version() < 33) {
         error = "OpenGL 3.3 is not available";
         return nullptr;
     }
+#endif
     GlProgram program = CompileDrawProgram(error);
     if (program.id == 0) return nullptr;
     return std::unique_ptr<GlBackend>(new GlBackend(width, height, program));
@@ -147,11 +150,25 @@ bool GlBackend::EndFrame(bool backBufferHoldsLastFrame) {
         }
         std::swap(boxes_, lastBoxes_);
     }
+    NextFrame();
+    return drew;
+}
+
+bool GlBackend::EndFrameShownUntilRedrawn(bool displayLost) {
+    const bool drew = displayLost || drawnUpTo_ > 0 || !(frame_ == lastFrame_);
+    if (drew) {
+        DrawRest();
+        std::swap(boxes_, lastBoxes_);
+    }
+    NextFrame();
+    return drew;
+}
+
+void GlBackend::NextFrame() {
     std::swap(frame_, lastFrame_);
     frame_.Restart();
     boxes_.clear();
     drawnUpTo_ = 0;
-    return drew;
 }
 
 void GlBackend::DrawUnseen() {
@@ -412,15 +429,26 @@ void GlBackend::GrowTexture() {
     std::vector<uint8_t> texels(width * height * 4, 255);
     for (size_t i = 3; i < texels.size(); i += 4)
         texels[i] = 0;
-    if (textureWidth_ > 0) {
-        std::vector<uint8_t> old(textureWidth_ * textureHeight_ * 4);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, old.data());
-        for (size_t row = 0; row < textureHeight_; ++row)
-            std::copy_n(&old[row * textureWidth_ * 4], textureWidth_ * 4, &texels[row * width * 4]);
-    }
+    GLuint grown = 0;
+    glGenTextures(1, &grown);
+    glBindTexture(GL_TEXTURE_2D, grown);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, atlas_.Width(), atlas_.Height(), 0, GL_RGBA,
                  GL_UNSIGNED_BYTE, texels.data());
+    if (textureWidth_ > 0) {
+        // Copied on the GPU through a framebuffer: WebGL cannot read a texture back.
+        GLuint framebuffer = 0;
+        glGenFramebuffers(1, &framebuffer);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+        glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture_,
+                               0);
+        // The copy ignores the scissor test; the rectangle is the old texture, all of it.
+        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, static_cast<GLsizei>(textureWidth_),
+                            static_cast<GLsizei>(textureHeight_));
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        glDeleteFramebuffers(1, &framebuffer);
+    }
+    glDeleteTextures(1, &texture_);
+    texture_ = grown;
     textureWidth_ = width;
     textureHeight_ = height;
 }

@@ -1,13 +1,14 @@
 #pragma once
-// The drawing backend on OpenGL 3.3 core (through libepoxy). A frame's primitives are recorded
-// as they come and drawn when the frame ends (or when its pixels are read): turned into
-// triangles in window pixels, sampled from one texture atlas, put in one vertex buffer and drawn
-// with a draw call per change of blend mode (and of clip rectangle for images and text that a
-// clip rectangle cuts; solid shapes are cut to it on the CPU). When the back buffer still holds
-// the last frame and both frames start with a clear, only the pixels that can differ are drawn
-// again: those of every primitive that differs from its counterpart in the last frame, in either
-// frame. An unchanged frame is not drawn at all. Needs a current context for its whole life and
-// is made and destroyed by the graphics window; nothing outside the backend files calls GL.
+// The drawing backend on OpenGL 3.3 core (through libepoxy), or on WebGL 2 in the browser. A
+// frame's primitives are recorded as they come and drawn when the frame ends (or when its pixels
+// are read): turned into triangles in window pixels, sampled from one texture atlas, put in one
+// vertex buffer and drawn with a draw call per change of blend mode (and of clip rectangle for
+// images and text that a clip rectangle cuts; solid shapes are cut to it on the CPU). When the
+// back buffer still holds the last frame and both frames start with a clear, only the pixels
+// that can differ are drawn again: those of every primitive that differs from its counterpart in
+// the last frame, in either frame. An unchanged frame is not drawn at all. Needs a current
+// context for its whole life and is made and destroyed by the graphics window; nothing outside
+// the backend files calls GL.
 #include "platform/graphics/draw.h"
 #include "platform/graphics/draw_geometry.h"
 #include "platform/graphics/gl/gl_shaders.h"
@@ -52,6 +53,11 @@ class GlBackend : public PrimitiveRecorder {
     // `backBufferHoldsLastFrame`, only where it differs from the last frame. Returns whether
     // anything was drawn.
     bool EndFrame(bool backBufferHoldsLastFrame);
+    // Ends the frame where the display goes on showing the last frame drawn until the next
+    // one is drawn, while the back buffer is lost at each presentation (a browser's canvas): an
+    // unchanged frame is not drawn, a changed one is drawn whole. With `displayLost` (the
+    // display was resized, say) it is drawn whatever it holds. Returns whether it was drawn.
+    bool EndFrameShownUntilRedrawn(bool displayLost);
     // Draws what was recorded and waits until the renderer has finished, which compiles what
     // the renderer compiles on first use; then forgets the frame, so the next one is drawn in
     // full.
@@ -95,6 +101,8 @@ class GlBackend : public PrimitiveRecorder {
     void ApplySurface();
     // GL's scissor box for a box of window pixels.
     void SetScissor(const Viewport& v);
+    // Keeps the frame just ended as the last one and starts an empty one.
+    void NextFrame();
     // Draws what is recorded and not yet drawn, all of it.
     void DrawRest();
     // Turns primitives [from, end) of the frame into vertices, batches and a box each.

@@ -5,7 +5,16 @@
 namespace platform {
 namespace {
 
-constexpr const char* VERTEX_SOURCE = R"(#version 330 core
+#ifdef __EMSCRIPTEN__
+// WebGL 2 runs GLSL ES 3.00, whose fragment shaders have no float precision unless given one;
+// high, since texture coordinates address texels across the whole atlas.
+constexpr const char* VERSION = "#version 300 es\nprecision highp float;\n";
+#else
+constexpr const char* VERSION = "#version 330 core\n";
+#endif
+
+// The same for both versions: only what GLSL 3.30 and GLSL ES 3.00 share.
+constexpr const char* VERTEX_SOURCE = R"(
 layout(location = 0) in vec2 position;
 layout(location = 1) in vec2 texcoord;
 layout(location = 2) in vec4 colour;
@@ -20,7 +29,7 @@ void main() {
 }
 )";
 
-constexpr const char* FRAGMENT_SOURCE = R"(#version 330 core
+constexpr const char* FRAGMENT_SOURCE = R"(
 in vec2 fragTexcoord;
 in vec4 fragColour;
 uniform sampler2D image;
@@ -52,7 +61,8 @@ std::string InfoLog(GLuint object, bool isProgram) {
 
 GLuint CompileShader(GLenum kind, const char* source, std::string& error) {
     GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
+    const char* parts[] = {VERSION, source};
+    glShaderSource(shader, 2, parts, nullptr);
     glCompileShader(shader);
     GLint ok = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);

@@ -3,8 +3,9 @@
 // texel times the vertex colour, and the mask blend's rule (fragments below half alpha are
 // dropped, the rest written opaque). Solid shapes sample a white texel and text a coverage
 // texture swizzled to white, so every primitive goes through the same program.
+#include "platform/graphics/gl/gl_api.h"
+
 #include <backend_only.h>
-#include <epoxy/gl.h>
 #include <string>
 
 namespace platform {

@@ -1,0 +1,134 @@
+#!/usr/bin/env bash
+# Builds the libraries the game links (zlib, libpng, FreeType, libogg, libvorbis, SDL2) with
+# emcc from their unpacked Debian sources into a prefix (include/, lib/). Each library's sources
+# are compiled directly: their own build systems either need files Debian leaves out of the
+# source (zlib's CMake wants win32/) or take half an hour to configure (SDL2's CMake under
+# emcmake). A library already in the prefix, built from the same source folder, is kept.
+# Usage: build-libs.sh SOURCES_FOLDER PREFIX
+set -euo pipefail
+sources=$(cd "$1" && pwd)
+prefix=$2
+mkdir -p "$prefix/include" "$prefix/lib" "$prefix/stamps"
+prefix=$(cd "$prefix" && pwd)
+objects_root=$prefix/objects
+flags=(-O2 -g0)
+
+source_of() { # the unpacked folder of a Debian source package
+  local found
+  found=$(find "$sources" -maxdepth 1 -type d -name "$1-*" | sort -V | tail -n 1)
+  [ -n "$found" ] || { echo "web.sh: the source of $1 is not in $sources" >&2; exit 1; }
+  echo "$found"
+}
+
+# Compiles the C files given after "--" with the flags before it into lib$name.a, in parallel.
+archive() {
+  local name=$1; shift
+  local cflags=()
+  while [ "$1" != -- ]; do cflags+=("$1"); shift; done
+  shift
+  local objects=$objects_root/$name
+  rm -rf "$objects" && mkdir -p "$objects"
+  printf '%s\n' "$@" | awk '{ printf "%s\t%s/%05d.o\n", $0, dir, NR }' dir="$objects" |
+    tr '\n' '\0' |
+    xargs -0 -P "$(nproc)" -I{} bash -c 'IFS=$'"'"'\t'"'"' read -r src obj <<<"$1"; shift
+      emcc "$@" -c "$src" -o "$obj" || { echo "web.sh: $src does not compile" >&2; exit 255; }' \
+      _ {} "${flags[@]}" "${cflags[@]}"
+  rm -f "$prefix/lib/lib$name.a"
+  emar rcs "$prefix/lib/lib$name.a" "$objects"/*.o
+  rm -rf "$objects"
+}
+
+# Runs the build function of a library unless the prefix has it from the same source.
+library() {
+  local name=$1 folder
+  folder=$(source_of "$2")
+  if [ "$(cat "$prefix/stamps/$name" 2>/dev/null)" = "$(basename "$folder")" ]; then
+    echo "web.sh: $name is built already ($(basename "$folder"))"
+    return
+  fi
+  echo "web.sh: building $name from $(basename "$folder")"
+  "build_$name" "$folder"
+  basename "$folder" >"$prefix/stamps/$name"
+}
+
+build_zlib() {
+  archive z -DHAVE_UNISTD_H -- "$1"/{adler32,compress,crc32,deflate,gzclose,gzlib,gzread,gzwrite,infback,inffast,inflate,inftrees,trees,uncompr,zutil}.c
+  cp "$1/zlib.h" "$1/zconf.h" "$prefix/include/"
+}
+
+build_png() {
+  local generated=$prefix/objects/png-config
+  mkdir -p "$generated"
+  cp "$1/scripts/pnglibconf.h.prebuilt" "$generated/pnglibconf.h"
+  archive png -I"$generated" -I"$prefix/include" -DPNG_ARM_NEON_OPT=0 -- \
+    "$1"/{png,pngerror,pngget,pngmem,pngpread,pngread,pngrio,pngrtran,pngrutil,pngset,pngtrans,pngwio,pngwrite,pngwtran,pngwutil}.c
+  cp "$1/png.h" "$1/pngconf.h" "$generated/pnglibconf.h" "$prefix/include/"
+  rm -rf "$generated"
+}
+
+build_ogg() {
+  mkdir -p "$prefix/include/ogg"
+  sed -e 's/@INCLUDE_INTTYPES_H@/1/; s/@INCLUDE_STDINT_H@/1/; s/@INCLUDE_SYS_TYPES_H@/1/' \
+      -e 's/@SIZE16@/int16_t/; s/@USIZE16@/uint16_t/; s/@SIZE32@/int32_t/; s/@USIZE32@/uint32_t/' \
+      -e 's/@SIZE64@/int64_t/; s/@USIZE64@/uint64_t/' \
+      "$1/include/ogg/config_types.h.in" >"$prefix/include/ogg/config_types.h"
+  cp "$1/include/ogg/ogg.h" "$1/include/ogg/os_types.h" "$prefix/include/ogg/"
+  archive ogg -I"$prefix/include" -- "$1"/src/{bitwise,framing}.c
+}
+
+build_vorbis() {
+  local common=(-I"$1/lib" -I"$1/include" -I"$prefix/include" -Wno-unused-but-set-variable)
+  archive vorbis "${common[@]}" -- "$1"/lib/{mdct,smallft,block,envelope,window,lsp,lpc,analysis,synthesis,psy,info,floor1,floor0,res0,mapping0,registry,codebook,sharedbook,lookup,bitrate}.c
+  archive vorbisfile "${common[@]}" -- "$1/lib/vorbisfile.c"
+  mkdir -p "$prefix/include/vorbis"
+  cp "$1"/include/vorbis/{codec,vorbisfile}.h "$prefix/include/vorbis/"
+}
+
+# TrueType fonts only, rendered by the smooth rasteriser; compressed (WOFF) tables through the
+# zlib built above rather than FreeType's own copy.
+build_freetype() {
+  local config=$prefix/include/freetype-build
+  mkdir -p "$config"
+  sed 's|^/\* #define FT_CONFIG_OPTION_SYSTEM_ZLIB \*/|#define FT_CONFIG_OPTION_SYSTEM_ZLIB|' \
+    "$1/include/freetype/config/ftoption.h" >"$config/cadexa_ftoption.h"
+  grep -q '^#define FT_CONFIG_OPTION_SYSTEM_ZLIB' "$config/cadexa_ftoption.h"
+  printf '%s\n' 'FT_USE_MODULE( FT_Module_Class, sfnt_module_class )' \
+    'FT_USE_MODULE( FT_Driver_ClassRec, tt_driver_class )' \
+    'FT_USE_MODULE( FT_Renderer_Class, ft_smooth_renderer_class )' >"$config/cadexa_ftmodule.h"
+  archive freetype -DFT2_BUILD_LIBRARY -I"$1/include" -I"$config" -I"$prefix/include" \
+    '-DFT_CONFIG_OPTIONS_H=<cadexa_ftoption.h>' '-DFT_CONFIG_MODULES_H=<cadexa_ftmodule.h>' -- \
+    "$1"/src/base/{ftsystem,ftinit,ftdebug,ftbase,ftbitmap,ftsynth}.c \
+    "$1"/src/{sfnt/sfnt,truetype/truetype,smooth/smooth,gzip/ftgzip}.c
+  mkdir -p "$prefix/include/freetype2"
+  cp -r "$1/include/freetype" "$1/include/ft2build.h" "$prefix/include/freetype2/"
+  # Programs see the options the library was built with.
+  cp "$config/cadexa_ftoption.h" "$prefix/include/freetype2/freetype/config/ftoption.h"
+  cp "$config/cadexa_ftmodule.h" "$prefix/include/freetype2/freetype/config/ftmodule.h"
+}
+
+# SDL's own emscripten configuration (SDL_config.h picks it); one thread, no dynamic API.
+build_sdl2() {
+  local s=$1/src
+  local dirs=(
+    "$s" "$s"/{atomic,audio,cpuinfo,events,file,haptic,joystick,libm,loadso,locale,misc,power}
+    "$s"/{render,sensor,stdlib,thread,timer,video,filesystem}
+    "$s"/audio/{emscripten,disk,dummy} "$s"/haptic/dummy "$s"/joystick/{emscripten,virtual}
+    "$s"/loadso/dlopen "$s"/locale/emscripten "$s"/misc/emscripten "$s"/power/emscripten
+    "$s"/render/{software,opengles2} "$s"/sensor/dummy "$s"/thread/generic "$s"/timer/unix
+    "$s"/video/{emscripten,yuv2rgb} "$s"/filesystem/emscripten
+  )
+  local files=()
+  shopt -s nullglob
+  for d in "${dirs[@]}"; do files+=("$d"/*.c); done
+  shopt -u nullglob
+  archive SDL2 -I"$1/include" -Wno-deprecated-declarations -- "${files[@]}"
+  mkdir -p "$prefix/include/SDL2"
+  cp "$1"/include/*.h "$prefix/include/SDL2/"
+}
+
+library zlib zlib
+library png libpng1.6
+library freetype freetype
+library ogg libogg
+library vorbis libvorbis
+library sdl2 libsdl2

@@ -1,0 +1,17 @@
+#include "platform/files/web/browser_storage.h"
+
+#include <emscripten.h>
+
+namespace platform {
+
+void SaveBrowserStorage() {
+    EM_ASM({
+        FS.syncfs(
+            false, function(error) {
+                if (error)
+                    console.error("Cadexa: the browser's storage cannot be written: " + error);
+            });
+    });
+}
+
+} // namespace platform
