@@ -44,7 +44,7 @@ std::unique_ptr<GlBackend> GlBackend::Create(int width, int height, std::string&
 }
 
 GlBackend::GlBackend(int width, int height, GlProgram program)
-    : width_(width), height_(height), surfaceHeight_(height),
+    : width_(width), height_(height), surfaceWidth_(width), surfaceHeight_(height),
       content_(Viewport{0, 0, width, height}), program_(program), atlas_(LargestTextureSide()) {
     glGenVertexArrays(1, &vertexArray_);
     glBindVertexArray(vertexArray_);
@@ -107,9 +107,10 @@ void GlBackend::ApplySurface() {
     appliedScissor_.reset();
 }
 
-void GlBackend::Resize(int surfaceHeight, const Viewport& content) {
+void GlBackend::Resize(int surfaceWidth, int surfaceHeight, const Viewport& content) {
     width_ = content.width;
     height_ = content.height;
+    surfaceWidth_ = surfaceWidth;
     surfaceHeight_ = surfaceHeight;
     content_ = content;
     ApplySurface();
@@ -472,7 +473,8 @@ void GlBackend::Execute(const Batch& batch, const Box& area) {
     const Viewport v{clip.left, clip.top, clip.right - clip.left, clip.bottom - clip.top};
     // A clear of the whole window clears the bars beside a content smaller than the drawable.
     const bool wholeSurface = batch.clear && v == Viewport{0, 0, width_, height_};
-    SetScissor(wholeSurface ? Viewport{-content_.x, -content_.y, 1 << 30, 1 << 30} : v);
+    SetScissor(wholeSurface ? Viewport{-content_.x, -content_.y, surfaceWidth_, surfaceHeight_}
+                            : v);
     if (batch.clear) {
         const Colour& c = batch.clearColour;
         glClearColor(c.red, c.green, c.blue, 1.0f);

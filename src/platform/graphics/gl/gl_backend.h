@@ -41,11 +41,11 @@ class GlBackend : public PrimitiveRecorder {
     void PrepareText(const ImageFont& font, TextView text) override;
     void PrepareImage(const Image& image) override;
 
-    // Draws into `content` (drawable pixels, y down) of a drawable surface this high from
+    // Draws into `content` (drawable pixels, y down) of a drawable surface of this size from
     // now on; window pixels are the content's own. The drawable outside the content shows the
     // clear colour. Glyphs and images packed so far are let go (fonts of old sizes would
     // otherwise fill the atlas, resize after resize) and the next frame is drawn in full.
-    void Resize(int surfaceHeight, const Viewport& content);
+    void Resize(int surfaceWidth, int surfaceHeight, const Viewport& content);
 
     // Fills the whole back buffer, whatever the clip rectangle.
     void Clear(int red, int green, int blue);
@@ -128,7 +128,8 @@ class GlBackend : public PrimitiveRecorder {
 
     int width_; // of the content, the window pixels drawn to
     int height_;
-    int surfaceHeight_;  // of the whole drawable
+    int surfaceWidth_; // of the whole drawable
+    int surfaceHeight_;
     Viewport content_{}; // where the window pixels lie in the drawable
     GlProgram program_;
     GLuint vertexArray_ = 0;

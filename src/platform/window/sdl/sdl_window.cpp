@@ -194,9 +194,11 @@ bool SdlWindow::Open(int width, int height, bool fullScreen, int rate, std::stri
         error = SdlError("full screen " + SizeText(width, height) + " cannot be set");
         return false;
     }
-    content_ = ContentNow();
-    backend_ = GlBackend::Create(content_.width, content_.height, error);
+    const Viewport content = ContentNow();
+    backend_ = GlBackend::Create(content.width, content.height, error);
     if (!backend_) return false;
+    // Tells the backend where in the drawable the picture lies.
+    content_ = Viewport{};
     FollowDrawableSize();
 
     // Full screen waits for the vertical blank; a window, or a driver that will not wait,
@@ -225,7 +227,7 @@ void SdlWindow::FollowDrawableSize() {
         Letterbox(drawableWidth, drawableHeight, letterboxWidth_, letterboxHeight_);
     if (now != content_ && now.width > 0 && now.height > 0) {
         content_ = now;
-        backend_->Resize(drawableHeight, content_);
+        backend_->Resize(drawableWidth, drawableHeight, content_);
         ResizeDrawSurface(content_.width, content_.height);
     }
     if (windowWidth <= 0 || windowHeight <= 0) return;
