@@ -25,6 +25,7 @@ configure_file(${PROJECT_SOURCE_DIR}/tests/install/installed_files.txt.in ${CADE
 # The manual page: the template with the controls and settings tables put in, compressed as
 # manual pages are. -n keeps the file's name and time out, so the same page gives the same bytes.
 add_executable(cadexa_man_page ${PACKAGING}/make_man_page.cpp)
+cadexa_use_options(cadexa_man_page)
 target_link_libraries(cadexa_man_page PRIVATE cadexa_game)
 add_custom_command(OUTPUT ${GENERATED_PACKAGING}/cadexa.6.gz
     COMMAND cadexa_man_page ${GENERATED_PACKAGING}/cadexa.6.in ${GENERATED_PACKAGING}/cadexa.6

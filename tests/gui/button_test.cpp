@@ -76,7 +76,7 @@ struct LookCase {
     const char* name;
     int steps;
     int red, green, blue;
-    int down;
+    float down;
 };
 
 class ButtonLook : public Button, public testing::WithParamInterface<LookCase> {};

@@ -49,8 +49,9 @@ TEST_F(GadgetDispatch, RenderAllAndUpdateAllFollowCreationOrder) {
 // Makes a child gadget in its own constructor, and owns it, as a composite gadget its parts.
 class NestProbe : public ProbeGadget {
   public:
-    NestProbe(Passkey key, Journal* journal)
-        : ProbeGadget(key, "nest", journal), child(cxGadget::New<ProbeGadget>("child", journal)) {}
+    NestProbe(Passkey key, Journal* nestJournal)
+        : ProbeGadget(key, "nest", nestJournal),
+          child(cxGadget::New<ProbeGadget>("child", nestJournal)) {}
 
     const std::shared_ptr<ProbeGadget> child;
 };

@@ -25,8 +25,8 @@ std::string IdName(int32_t id) {
 
 } // namespace
 
-ProbeGadget::ProbeGadget(Passkey key, std::string name, Journal* journal)
-    : cxRectGadget(key), name(std::move(name)), journal(journal) {
+ProbeGadget::ProbeGadget(Passkey key, std::string probeName, Journal* probeJournal)
+    : cxRectGadget(key), name(std::move(probeName)), journal(probeJournal) {
     SetCallback(Record, nullptr);
 }
 

@@ -17,7 +17,7 @@ struct Journal {
 
 class ProbeGadget : public gui::cxRectGadget {
   public:
-    ProbeGadget(Passkey key, std::string name, Journal* journal);
+    ProbeGadget(Passkey key, std::string probeName, Journal* probeJournal);
 
     int32_t Render() override { return Note("Render"); }
     int32_t Update() override { return Note("Update"); }
@@ -42,8 +42,8 @@ class ProbeGadget : public gui::cxRectGadget {
 // Sees key-down events only, as every gadget without a rectangle does.
 class PlainProbeGadget : public gui::cxGadget {
   public:
-    PlainProbeGadget(Passkey key, std::string name, Journal* journal)
-        : cxGadget(key), name(std::move(name)), journal(journal) {}
+    PlainProbeGadget(Passkey key, std::string probeName, Journal* probeJournal)
+        : cxGadget(key), name(std::move(probeName)), journal(probeJournal) {}
     int32_t OnKeyDown(const platform::Event& event) override;
     int32_t OnMouseDown(const platform::Event&) override;
 

@@ -24,8 +24,8 @@ std::vector<int> CoverageOf(const std::vector<Point>& triangles, int width, int 
     for (size_t t = 0; t + 2 < triangles.size(); t += 3)
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x)
-                if (InTriangle({x + 0.5f, y + 0.5f}, triangles[t], triangles[t + 1],
-                               triangles[t + 2]))
+                if (InTriangle({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f},
+                               triangles[t], triangles[t + 1], triangles[t + 2]))
                     ++coverage[static_cast<size_t>(y * width + x)];
     return coverage;
 }
@@ -36,9 +36,10 @@ std::vector<int> CentresInside(const std::vector<Point>& polygon, const Viewport
     std::vector<int> inside(static_cast<size_t>(width * height), 0);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
-            const Point p{x + 0.5f, y + 0.5f};
-            bool in = p.x > clip.x && p.x < clip.x + clip.width && p.y > clip.y &&
-                      p.y < clip.y + clip.height;
+            const Point p{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};
+            bool in =
+                p.x > static_cast<float>(clip.x) && p.x < static_cast<float>(clip.x + clip.width) &&
+                p.y > static_cast<float>(clip.y) && p.y < static_cast<float>(clip.y + clip.height);
             for (size_t i = 0; in && i < polygon.size(); ++i)
                 in = Cross(polygon[i], polygon[(i + 1) % polygon.size()], p) >= 0;
             inside[static_cast<size_t>(y * width + x)] = in ? 1 : 0;
