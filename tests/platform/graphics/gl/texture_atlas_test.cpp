@@ -55,9 +55,9 @@ TEST(TextureAtlas, StartsWithAWhiteBlockWhoseMiddleIsTheSolidShapesTexel) {
     EXPECT_EQ(r.u0, r.u1);
     EXPECT_EQ(r.v0, r.v1);
     // Between the block's middle texels, which filtering then reads only from the block.
-    EXPECT_EQ(r.u0 * atlas.Width(),
+    EXPECT_EQ(r.u0 * static_cast<float>(atlas.Width()),
               static_cast<float>(white.place.x) + static_cast<float>(white.place.width) / 2.0f);
-    EXPECT_EQ(r.v0 * atlas.Height(),
+    EXPECT_EQ(r.v0 * static_cast<float>(atlas.Height()),
               static_cast<float>(white.place.y) + static_cast<float>(white.place.height) / 2.0f);
     EXPECT_FALSE(atlas.TakeChanges().grown);
 }
