@@ -238,7 +238,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 {"", "", ""},
                                 "",
                                 {"share/cadexa/Sound"}}),
-    [](const testing::TestParamInfo<NoPlaceCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<NoPlaceCase>& test) { return std::string(test.param.name); });
 
 struct SoundFolderCase {
     const char* name;

@@ -202,7 +202,7 @@ INSTANTIATE_TEST_SUITE_P(
                     CharacterCase{"PeriodKeyTypingAColon", 190, U':', 10},
                     CharacterCase{"OtherCharacterOnAnUnmappedKey", 186, U';', -1},
                     CharacterCase{"NoKeyAndNoCharacter", 0, 0, -1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(Numpad, KeyRepeatPressesNothing) {
     Make(0, 0, 480, 600);

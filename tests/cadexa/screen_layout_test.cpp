@@ -52,8 +52,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Wide and low: the height sets the scale.
         SizeCase{1920, 400, 1152, 20, 166, 160, 66, 33, 10, 20, 30, 4.0f, 1.0f, 1384, 1615},
         SizeCase{400, 320, 240, 16, 133, 128, 53, 26, 8, 16, 24, 3.2f, 0.8f, 290, 338}),
-    [](const auto& info) {
-        return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+    [](const auto& test) {
+        return std::to_string(test.param.width) + "x" + std::to_string(test.param.height);
     });
 
 } // namespace

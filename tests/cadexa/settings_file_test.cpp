@@ -233,7 +233,7 @@ INSTANTIATE_TEST_SUITE_P(
         BackupCase{"TheSameBytesAlready",
                    [](const auto& f) { f.Write("settings.ini.bak", "k=v\n"); },
                    "settings.ini.bak"}),
-    [](const testing::TestParamInfo<BackupCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<BackupCase>& test) { return std::string(test.param.name); });
 
 TEST_F(SettingsFile, ABackupIsNoWiderThanTheOriginalWhateverTheUmask) {
     folder.Write("settings.ini", "k=v\n");
@@ -500,7 +500,7 @@ INSTANTIATE_TEST_SUITE_P(
                                            f.Path() / "settings.ini");
                     },
                     "is a link into"}),
-    [](const testing::TestParamInfo<ForeignCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<ForeignCase>& test) { return std::string(test.param.name); });
 
 TEST_F(SettingsFile, AFolderOfAGroupOfThePlayerAloneIsThePlayersOwn) {
     if (geteuid() != 0) GTEST_SKIP() << "the root group is the one group known to hold no user";
@@ -601,7 +601,9 @@ TEST_P(CutSave, LosesNothingWhereverItIsCut) {
             ASSERT_EQ(folder.Read("settings.ini.bak"), partly);
         }
         for (const std::string& name : Entries()) {
-            if (!killed) ASSERT_EQ(name.find(".tmp"), std::string::npos) << name << " is left";
+            if (!killed) {
+                ASSERT_EQ(name.find(".tmp"), std::string::npos) << name << " is left";
+            }
         }
 
         StartUp();
@@ -612,8 +614,8 @@ TEST_P(CutSave, LosesNothingWhereverItIsCut) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cuts, CutSave, testing::Bool(),
-                         [](const testing::TestParamInfo<bool>& info) {
-                             return std::string(info.param ? "Killed" : "DiskFull");
+                         [](const testing::TestParamInfo<bool>& test) {
+                             return std::string(test.param ? "Killed" : "DiskFull");
                          });
 
 TEST_F(SettingsFile, OnlyLeftoversOfProcessesThatNoLongerRunAreRemoved) {

@@ -356,8 +356,8 @@ INSTANTIATE_TEST_SUITE_P(
     Typing, KeyboardLayout,
     testing::Values(LayoutCase{"fr", "shift+quotedbl shift+semicolon shift+ampersand"},
                     LayoutCase{"de", "3 comma 1"}, LayoutCase{"de", "KP_3 KP_Separator KP_1"}),
-    [](const testing::TestParamInfo<LayoutCase>& info) {
-        return std::string(info.param.layout) + "_" + std::to_string(info.index);
+    [](const testing::TestParamInfo<LayoutCase>& test) {
+        return std::string(test.param.layout) + "_" + std::to_string(test.index);
     });
 
 TEST_F(Game, thePreviewIsHeardOnTheAudioOutput) {

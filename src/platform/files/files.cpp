@@ -235,6 +235,21 @@ void RemoveLeftovers(const std::string& folder, const std::string& prefix) {
     }
 }
 
+// Renames only where nothing stands under the new name; 0 or -1 with errno as rename gives.
+int RenameNoReplace(const std::string& from, const std::string& to) {
+#ifdef RENAME_NOREPLACE
+    return renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
+#else
+    // The browser's file system has one process, the game, so nothing comes between the two.
+    struct stat info;
+    if (lstat(to.c_str(), &info) == 0) {
+        errno = EEXIST;
+        return -1;
+    }
+    return rename(from.c_str(), to.c_str());
+#endif
+}
+
 } // namespace
 
 FileType GetFileType(const std::string& path) {
@@ -413,7 +428,7 @@ std::optional<std::string> WriteBackupFile(const std::string& path, std::span<co
             if (!tempPath) return std::nullopt;
         }
         // Appears whole under its name, and only where nothing is.
-        if (renameat2(AT_FDCWD, tempPath->c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) == 0) {
+        if (RenameNoReplace(*tempPath, name) == 0) {
             SyncFolder(FolderOf(name));
             return name;
         }

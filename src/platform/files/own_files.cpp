@@ -53,14 +53,11 @@ bool OnlyThePlayerIn(gid_t gid, std::string& name) {
         if (!user || !Trusted(*user)) return false;
         anyone = true;
     }
-    passwd user{};
-    passwd* next = nullptr;
-    std::vector<char> userBuffer(16384);
     bool others = false;
     setpwent();
-    while (!others && getpwent_r(&user, userBuffer.data(), userBuffer.size(), &next) == 0) {
-        if (next->pw_gid != gid) continue;
-        others = !Trusted(next->pw_uid);
+    for (const passwd* user = getpwent(); user && !others; user = getpwent()) {
+        if (user->pw_gid != gid) continue;
+        others = !Trusted(user->pw_uid);
         anyone = true;
     }
     endpwent();
