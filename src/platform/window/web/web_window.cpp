@@ -25,6 +25,8 @@ class WebWindow : public WindowBackend {
     }
 
     bool Open(int width, int height, bool fullScreen, int rate, std::string& error) override;
+    // The canvas keeps the size it opened at, until the page feeds it another.
+    PixelSize DrawnSize() const override { return size_; }
     void Close() override;
     DrawBackend* Drawing() override { return backend_.get(); }
     EventPump* Events() override { return &pump_; }
@@ -46,6 +48,7 @@ class WebWindow : public WindowBackend {
 
   private:
     bool videoStarted_ = false;
+    PixelSize size_;
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
     std::unique_ptr<GlBackend> backend_;
@@ -81,6 +84,7 @@ bool WebWindow::Open(int width, int height, bool fullScreen, int /*rate*/, std::
         return false;
     }
     backend_ = GlBackend::Create(width, height, error);
+    size_ = {width, height};
     return backend_ != nullptr;
 }
 
