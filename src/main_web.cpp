@@ -16,6 +16,7 @@
 #include <emscripten.h>
 #include <memory>
 #include <string>
+#include <sys/stat.h>
 
 namespace {
 
@@ -54,6 +55,9 @@ int main() {
     platform::SetAppTitle("Cadexa");
     platform::SetAppIcon(platform::LoadImage(cadexa::APP_ICON));
     const cadexa::FileLocations locations = BrowserLocations();
+    // The page's storage is the player's alone, but the browser's file system makes every
+    // folder writable by all, which the settings loader rightly refuses.
+    chmod(platform::BROWSER_STORAGE_FOLDER, 0700);
     const cadexa::GameSettings settings =
         cadexa::LoadSettingsFile(platform::ToText(locations.settingsFile.string()));
     platform::SaveBrowserStorage();
