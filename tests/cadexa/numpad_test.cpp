@@ -37,6 +37,17 @@ class Numpad : public testing_support::GadgetScreen {
         EXPECT_EQ(e.parent->source, pad->Buttons()[index]);
     }
 
+    // Checks that key `index` was pressed and flashes, or, for -1, that nothing happened.
+    void ExpectPressedAndFlashingOrNothing(int32_t index) {
+        if (index < 0) {
+            EXPECT_TRUE(log->events.empty());
+            EXPECT_TRUE(Flashing().empty());
+            return;
+        }
+        ExpectOnePress(index);
+        EXPECT_EQ(Flashing(), (std::vector<int32_t>{index}));
+    }
+
     std::shared_ptr<cxNumpad> pad;
 };
 
@@ -143,13 +154,7 @@ TEST_P(NumpadTyping, DigitAndPointKeysPressAndFlashTheirKeyWhereverThePointerIs)
     MoveTo(490, 390); // away from every key
     log->events.clear();
     Type(GetParam().code);
-    if (GetParam().index < 0) {
-        EXPECT_TRUE(log->events.empty());
-        EXPECT_TRUE(Flashing().empty());
-        return;
-    }
-    ExpectOnePress(GetParam().index);
-    EXPECT_EQ(Flashing(), (std::vector<int32_t>{GetParam().index}));
+    ExpectPressedAndFlashingOrNothing(GetParam().index);
 }
 
 INSTANTIATE_TEST_SUITE_P(Codes, NumpadTyping,
@@ -179,13 +184,7 @@ TEST_P(NumpadCharacters, APressCountsByTheCharacterItTypedThenByItsKeyCode) {
     auto event = platform::Event::Create(platform::EVENT_KEYDOWN, nullptr, GetParam().code);
     event->character = GetParam().character;
     platform::PostEvent(event);
-    if (GetParam().index < 0) {
-        EXPECT_TRUE(log->events.empty());
-        EXPECT_TRUE(Flashing().empty());
-        return;
-    }
-    ExpectOnePress(GetParam().index);
-    EXPECT_EQ(Flashing(), (std::vector<int32_t>{GetParam().index}));
+    ExpectPressedAndFlashingOrNothing(GetParam().index);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -113,6 +113,21 @@ class Game : public testing::Test {
         return shot;
     }
 
+    // Types the keys (xdotool's names) at the player's turn; whether the level line then
+    // changes, as it does when a level is completed and the longer preview begins.
+    bool TypingCompletesALevel(const std::string& keys) {
+        const std::optional<XwdImage> turn = WaitForThePlayersTurn();
+        EXPECT_TRUE(turn.has_value());
+        if (!turn) return false;
+        game.Xdotool("key " + keys);
+        return PollUntil(
+            [&] {
+                const std::optional<XwdImage> shot = game.Screenshot();
+                return shot && LevelLine(*shot) != LevelLine(*turn);
+            },
+            PLAY_TIMEOUT, 50ms);
+    }
+
     static constexpr std::array<int, 11> KEYS{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
     PrivateDisplay display;
     GameSession game;
@@ -220,17 +235,7 @@ TEST_F(Game, theWindowAppearsWithItsFirstFrameAlreadyDrawn) {
 // before: after typing the target, that is the fourth key of the next, longer preview.
 TEST_F(Game, typingTheTargetCompletesALevelAndALongerPreviewFollows) {
     StartAndWaitForTheFirstFrame();
-    const std::optional<XwdImage> turn = WaitForThePlayersTurn();
-    ASSERT_TRUE(turn.has_value());
-    game.Xdotool("key 3 period 1");
-
-    const bool longer = PollUntil(
-        [&] {
-            const std::optional<XwdImage> shot = game.Screenshot();
-            return shot && LevelLine(*shot) != LevelLine(*turn);
-        },
-        PLAY_TIMEOUT, 50ms);
-    EXPECT_TRUE(longer);
+    EXPECT_TRUE(TypingCompletesALevel("3 period 1"));
 }
 
 TEST_F(Game, aWrongKeyCountsAFailAndReplaysThePreview) {
@@ -340,16 +345,7 @@ class KeyboardLayout : public Game, public testing::WithParamInterface<LayoutCas
 TEST_P(KeyboardLayout, typingTheTargetWithTheLayoutsOwnKeysCompletesALevel) {
     RunCommand("DISPLAY=" + display.Name() + " setxkbmap " + GetParam().layout);
     StartAndWaitForTheFirstFrame();
-    const std::optional<XwdImage> turn = WaitForThePlayersTurn();
-    ASSERT_TRUE(turn.has_value());
-    game.Xdotool(std::string("key ") + GetParam().keys);
-    const bool longer = PollUntil(
-        [&] {
-            const std::optional<XwdImage> shot = game.Screenshot();
-            return shot && LevelLine(*shot) != LevelLine(*turn);
-        },
-        PLAY_TIMEOUT, 50ms);
-    EXPECT_TRUE(longer);
+    EXPECT_TRUE(TypingCompletesALevel(GetParam().keys));
 }
 
 INSTANTIATE_TEST_SUITE_P(
