@@ -70,6 +70,8 @@ archives=$cache/archives
 if [ ! -x "$base/usr/bin/apt-get" ]; then
   step "making a minimal $codename root in $base from $mirror (once; kept for later runs)"
   rm -rf "$base" "$base.new"
+  # mmdebstrap makes the root's own folder, not the folders above it.
+  mkdir -p "$cache"
   mmdebstrap --quiet --variant=minbase --mode=root "$codename" "$base.new" "$mirror" ||
     fail "mmdebstrap could not make the root"
   mv "$base.new" "$base"
