@@ -146,7 +146,7 @@ game_pid=$!
 
 home=$root/home/$user
 settings=$home/.config/cadexa/settings.ini
-poll 60 cmp -s "$settings" "$source_dir/tests/support/first_run_settings.ini" ||
+poll 60 cmp -s "$settings" "$(dirname "$0")/../support/first_run_settings.ini" ||
   { cat "$work/game.err"; fail "$settings did not get the first-run settings"; }
 uid=$(in_root id -u "$user")
 [ "$(stat -c '%a %u' "$home/.config/cadexa")" = "700 $uid" ] ||
