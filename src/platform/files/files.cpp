@@ -26,12 +26,6 @@ std::optional<std::string> EmbeddedName(const std::string& path) {
     return path.substr(EMBEDDED_PREFIX.size());
 }
 
-std::string FolderOf(const std::string& path) {
-    size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 std::string NameOf(const std::string& path) {
     size_t slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);

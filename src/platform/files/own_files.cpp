@@ -64,13 +64,13 @@ bool OnlyThePlayerIn(gid_t gid, std::string& name) {
     return anyone && !others;
 }
 
+} // namespace
+
 std::string FolderOf(const std::string& path) {
     const size_t slash = path.rfind('/');
     if (slash == std::string::npos) return ".";
     return slash == 0 ? "/" : path.substr(0, slash);
 }
-
-} // namespace
 
 std::string WhyOthersCanChange(const struct stat& info) {
     if (!Trusted(info.st_uid)) return "belongs to " + UserName(info.st_uid);

@@ -10,6 +10,9 @@
 
 namespace platform {
 
+// The folder that holds `path`: "." for a bare name, "/" for a name at the root.
+std::string FolderOf(const std::string& path);
+
 // Why someone other than the player or root could change what `info` describes; empty when no
 // one else can.
 std::string WhyOthersCanChange(const struct stat& info);
