@@ -1,8 +1,10 @@
 #include "cadexa/settings.h"
 
+#include "cadexa/setting_changes.h"
 #include "platform/wrapping_int.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string_view>
 
 namespace cadexa {
@@ -62,6 +64,19 @@ void StoreDefaults(const SettingSections& sections) {
                             SETTING_DEFAULTS[index].def);
 }
 
+void ApplyChanges(const SettingSections& sections, std::span<const SettingChange> changes,
+                  const Text& filename) {
+    for (const SettingChange& change : changes) {
+        if (const std::optional<std::string> refusal = SettingChangeRefusal(change)) {
+            std::fprintf(stderr, "Cadexa leaves the setting \"%s\" of %s as it was: %s\n",
+                         platform::ToBytes(change.key).c_str(), platform::ToBytes(filename).c_str(),
+                         refusal->c_str());
+            continue;
+        }
+        sections[*SettingIndex(change.key)]->SetValue(change.key, change.value);
+    }
+}
+
 SettingTexts CopySettings(const SettingSections& sections) {
     SettingTexts texts;
     for (size_t index = 0; index < sections.size(); ++index)
@@ -109,19 +124,20 @@ GameSettings DefaultSettings() {
     return ConvertSettings(ReadSettings(*ini));
 }
 
-GameSettings LoadSettingsFile(const Text& filename) {
-    SettingTexts texts;
-    {
-        const auto ini = TTarnIni::Create(filename);
-        ini->Load();
-        const SettingSections sections = FindSettingSections(*ini);
-        StoreDefaults(sections);
-        // Written before the values are copied out, so that a value megabytes long is never
-        // held three times at once: in the document, in its copy and in the file's bytes.
-        ini->Save(1);
-        texts = CopySettings(sections);
-    }
-    return ConvertSettings(std::move(texts));
+SettingTexts LoadSettingTexts(const Text& filename, std::span<const SettingChange> changes) {
+    const auto ini = TTarnIni::Create(filename);
+    ini->Load();
+    const SettingSections sections = FindSettingSections(*ini);
+    ApplyChanges(sections, changes, filename);
+    StoreDefaults(sections);
+    // Written before the values are copied out, so that a value megabytes long is never
+    // held three times at once: in the document, in its copy and in the file's bytes.
+    ini->Save(1);
+    return CopySettings(sections);
+}
+
+GameSettings LoadSettingsFile(const Text& filename, std::span<const SettingChange> changes) {
+    return ConvertSettings(LoadSettingTexts(filename, changes));
 }
 
 } // namespace cadexa

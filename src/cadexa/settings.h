@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 namespace cadexa {
 
@@ -72,8 +73,14 @@ GameSettings ConvertSettings(SettingTexts texts);
 // The eight defaults converted, for a game without a settings file.
 GameSettings DefaultSettings();
 
+struct SettingChange;
+
 // Loads the file, reads the eight settings, saves the completed document once (replacing the
-// file) and converts the values. A file that cannot be written changes nothing read.
-GameSettings LoadSettingsFile(const Text& filename);
+// file) and converts the values. A file that cannot be written changes nothing read. The changes
+// are made to the document before it is completed and saved; one the file cannot keep as given
+// (setting_changes.h) is left out with a line on stderr.
+GameSettings LoadSettingsFile(const Text& filename, std::span<const SettingChange> changes = {});
+// The same, with the eight values as the file now holds them, before conversion.
+SettingTexts LoadSettingTexts(const Text& filename, std::span<const SettingChange> changes = {});
 
 } // namespace cadexa
