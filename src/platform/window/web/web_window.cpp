@@ -5,16 +5,26 @@
 #include "platform/input/sdl/sdl_event_pump.h"
 
 #include <SDL.h>
+#include <emscripten/html5.h>
 #include <memory>
 
 namespace platform {
 namespace {
 
+constexpr char CANVAS[] = "#canvas";
+
 std::string SdlError(const std::string& what) {
     return what + ": " + SDL_GetError();
 }
 
-class WebWindow : public WindowBackend {
+// The canvas's drawing buffer, which SDL keeps at the page's size for it times the pixel ratio.
+PixelSize CanvasSize() {
+    PixelSize size;
+    emscripten_get_canvas_element_size(CANVAS, &size.width, &size.height);
+    return size;
+}
+
+class WebWindow final : public WindowBackend, private EventPump {
   public:
     WebWindow() = default;
     WebWindow(const WebWindow&) = delete;
@@ -24,12 +34,12 @@ class WebWindow : public WindowBackend {
         if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 
+    // The size asked for is only where SDL starts: the page sizes the canvas.
     bool Open(int width, int height, bool fullScreen, int rate, std::string& error) override;
-    // The canvas keeps the size it opened at, until the page feeds it another.
     PixelSize DrawnSize() const override { return size_; }
     void Close() override;
     DrawBackend* Drawing() override { return backend_.get(); }
-    EventPump* Events() override { return &pump_; }
+    EventPump* Events() override { return this; }
     void Clear(int red, int green, int blue) override {
         if (backend_) backend_->Clear(red, green, blue);
     }
@@ -47,6 +57,15 @@ class WebWindow : public WindowBackend {
     }
 
   private:
+    // The canvas's events, then its size looked at again when the page was resized or its
+    // pixel ratio changed (SDL resizes the drawing buffer itself before it says so).
+    void Pump() override {
+        pump_.Pump();
+        if (backend_ && pump_.TakeWindowEvent()) FollowCanvasSize();
+    }
+    void FollowCanvasSize();
+    void MapPointer();
+
     bool videoStarted_ = false;
     PixelSize size_;
     SDL_Window* window_ = nullptr;
@@ -61,6 +80,8 @@ bool WebWindow::Open(int width, int height, bool fullScreen, int /*rate*/, std::
         return false;
     }
     if (!videoStarted_) {
+        // Keys typed into the page's settings form are the form's, not the game's.
+        SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, CANVAS);
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             error = SdlError("no canvas");
             return false;
@@ -72,8 +93,10 @@ bool WebWindow::Open(int width, int height, bool fullScreen, int /*rate*/, std::
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    // Resizable with the page's own size for the canvas, in device pixels.
     window_ = SDL_CreateWindow(AppTitle().c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                               width, height, SDL_WINDOW_OPENGL);
+                               width, height,
+                               SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) {
         error = SdlError("the canvas cannot be used");
         return false;
@@ -83,9 +106,33 @@ bool WebWindow::Open(int width, int height, bool fullScreen, int /*rate*/, std::
         error = SdlError("no WebGL 2 context");
         return false;
     }
-    backend_ = GlBackend::Create(width, height, error);
-    size_ = {width, height};
-    return backend_ != nullptr;
+    size_ = CanvasSize();
+    backend_ = GlBackend::Create(size_.width, size_.height, error);
+    if (!backend_) return false;
+    MapPointer();
+    return true;
+}
+
+void WebWindow::FollowCanvasSize() {
+    const PixelSize now = CanvasSize();
+    if (now.width <= 0 || now.height <= 0) return;
+    if (now.width != size_.width || now.height != size_.height) {
+        size_ = now;
+        backend_->Resize(now.width, now.height, Viewport{0, 0, now.width, now.height});
+        ResizeDrawSurface(now.width, now.height);
+    }
+    MapPointer();
+}
+
+void WebWindow::MapPointer() {
+    // SDL gives the pointer in its window's units, which are the page's pixels for the canvas
+    // as it stood at SDL's last resize.
+    int windowWidth = 0, windowHeight = 0;
+    SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+    if (windowWidth <= 0 || windowHeight <= 0) return;
+    pump_.SetPointerMapping({static_cast<float>(size_.width) / static_cast<float>(windowWidth),
+                             static_cast<float>(size_.height) / static_cast<float>(windowHeight), 0,
+                             0});
 }
 
 void WebWindow::Close() {
