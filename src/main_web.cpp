@@ -1,9 +1,12 @@
 // Program entry in the browser. The page starts it on the player's first gesture, so that the
 // sound may play from the first preview on. The settings file lives in the browser's storage:
-// read and written back once, as on the desktop, then kept there. The digit sounds come with
-// the page. Then the canvas, the game screen, and one frame on each of the browser's animation
-// frames; the page's start screen comes back when the game ends.
+// read and written back once, as on the desktop, then kept there; the arguments, "Key=value"
+// each, are the changes the page's settings form or address asks for, made to the file as it
+// is read. The page is told the settings as they then stand, for its form. The digit sounds
+// come with the page. Then the canvas, the game screen, and one frame on each of the browser's
+// animation frames; the page's start screen comes back when the game ends.
 #include "cadexa/file_locations.h"
+#include "cadexa/setting_changes.h"
 #include "cadexa/settings.h"
 #include "cadexa/startup.h"
 #include "platform/app/app.h"
@@ -17,10 +20,11 @@
 #include <memory>
 #include <string>
 #include <sys/stat.h>
+#include <vector>
 
 namespace {
 
-// The canvas's size, for now; later the page's, through the resizable layout.
+// Where SDL starts; the page then gives the canvas its own size.
 constexpr int CANVAS_WIDTH = 500;
 constexpr int CANVAS_HEIGHT = 400;
 
@@ -38,6 +42,29 @@ cadexa::FileLocations BrowserLocations() {
     return locations;
 }
 
+std::vector<cadexa::SettingChange> ChangesAsked(int argc, char** argv) {
+    std::vector<cadexa::SettingChange> changes;
+    for (int i = 1; i < argc; ++i) {
+        if (auto change = cadexa::ParseSettingChange(argv[i]))
+            changes.push_back(std::move(*change));
+        else
+            std::fprintf(stderr, "Cadexa changes no setting with \"%s\": it is no Key=value\n",
+                         argv[i]);
+    }
+    return changes;
+}
+
+EM_JS(void, TellPageOneSetting, (const char* key, const char* value), {
+    if (Module.onSetting) Module.onSetting(UTF8ToString(key), UTF8ToString(value));
+});
+
+// The settings as the file now holds them, each as its key and text, for the page's form.
+void TellPageTheSettings(const cadexa::SettingTexts& texts) {
+    for (const cadexa::SettingDefault& setting : cadexa::SETTING_DEFAULTS)
+        TellPageOneSetting(platform::ToBytes(setting.key).c_str(),
+                           platform::ToBytes(texts.*setting.field).c_str());
+}
+
 void Frame(void* argument) {
     Run& run = *static_cast<Run*>(argument);
     if (cadexa::RunFrame(*run.game)) return;
@@ -49,7 +76,7 @@ void Frame(void* argument) {
 
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
     // Never freed: the browser's frames use it after main has returned.
     Run* run = new Run;
     platform::SetAppTitle("Cadexa");
@@ -58,9 +85,18 @@ int main() {
     // The page's storage is the player's alone, but the browser's file system makes every
     // folder writable by all, which the settings loader rightly refuses.
     chmod(platform::BROWSER_STORAGE_FOLDER, 0700);
-    const cadexa::GameSettings settings =
-        cadexa::LoadSettingsFile(platform::ToText(locations.settingsFile.string()));
+    const std::vector<cadexa::SettingChange> changes = ChangesAsked(argc, argv);
+    const cadexa::SettingTexts texts =
+        cadexa::LoadSettingTexts(platform::ToText(locations.settingsFile.string()), changes);
     platform::SaveBrowserStorage();
+    TellPageTheSettings(texts);
+    const cadexa::GameSettings settings = cadexa::ConvertSettings(texts);
+    // The page is the browser's full screen, asked for within the player's start gesture; the
+    // canvas then fills it as it fills the page.
+    if (settings.colourDepth != 0)
+        EM_ASM({
+            if (Module.goFullScreen) Module.goFullScreen();
+        });
     const platform::GraphicsResult graphics =
         platform::OpenGraphics(CANVAS_WIDTH, CANVAS_HEIGHT, 0, 60, 0);
     if (!graphics.ok) {

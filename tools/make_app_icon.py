@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the application icon into assets/Icon/: cadexa-48.png, cadexa-64.png, cadexa-128.png,
-cadexa-256.png and the scalable cadexa.svg.
+cadexa-256.png and the scalable cadexa.svg. With `--png SIZE PATH` (repeatable) it writes only
+those PNGs, as the browser's edition does for its web app icons at build time.
 
 The motif is the game's keypad in its own colours: grey keys with a light top, one of them
 flashing red, the point key with its dot, on a white tile with a grey rim. Every size is drawn
@@ -114,11 +115,18 @@ def write_png(path, size):
     scaled = [(colour, (lambda s: lambda x, y: s.contains(x * scale, y * scale))(shape))
               for colour, shape in layers()]
     # Fewer sub-samples at the large sizes, where an edge pixel is a small share of a key.
-    rows = render_layers(size, size, scaled, RIM, 8 if size <= 64 else 4)
+    rows = render_layers(size, size, scaled, RIM, 8 if size <= 64 else 4 if size <= 256 else 2)
     write_rgba(path, size, size, rows)
 
 
 def main():
+    arguments = sys.argv[1:]
+    if arguments:
+        if len(arguments) % 3 or any(flag != "--png" for flag in arguments[::3]):
+            sys.exit("usage: make_app_icon.py [--png SIZE PATH]...")
+        for size, path in zip(arguments[1::3], arguments[2::3]):
+            write_png(path, int(size))
+        return
     icon_dir = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "Icon")
     os.makedirs(icon_dir, exist_ok=True)
     for size in PNG_SIZES:
