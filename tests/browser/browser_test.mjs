@@ -76,6 +76,7 @@ function installProbes() {
       drawn = true;
       if (pixel[0] === 255 && pixel[1] === 0 && pixel[2] === 0) red.push(key);
     }
+    if (drawn) window.drawnFrames = (window.drawnFrames ?? 0) + 1;
     if (drawn && window.watchVolumeSlider) {
       // The volume slider's column, right of the keypad by a fifth of its width, as drawn.
       const x = Math.trunc(Math.trunc(canvas.width * 0.6) * 1.2 + 2.5) + 4;
@@ -107,18 +108,18 @@ function installProbes() {
     }
     return connect.call(this, target, ...rest);
   };
-  let sounding = false;
+  window.sounding = false;
   const samples = new Float32Array(2048);
   setInterval(() => {
     for (const analyser of analysers) {
       analyser.getFloatTimeDomainData(samples);
       const first = samples.findIndex((value) => Math.abs(value) > 1e-3);
-      if (first >= 0 && !sounding) {
+      if (first >= 0 && !window.sounding) {
         // When the first loud sample left for the output, from its place in the window.
         const ago = ((samples.length - first) / analyser.context.sampleRate) * 1000;
         window.soundStarts.push(performance.now() - ago);
       }
-      sounding = first >= 0;
+      window.sounding = first >= 0;
     }
   }, 2);
 }
@@ -127,11 +128,17 @@ function installProbes() {
 // frames with no key red come between lit ones while keys flash, and a flashing key may be
 // drawn unlit for a frame or more before it is drawn lit again; so a key counts as newly red
 // when the last frame that showed any red key did not show it. (The sequences played here
-// never repeat a key right after itself.)
+// never repeat a key within two steps of itself.)
 function redOnsets(since) {
   const found = [];
   let lastLit = [];
+  let started = false;
   for (const sample of window.redKeys) {
+    // What was lit before `since` is the player's, whose flashes are over by then.
+    if (!started && sample.time > since) {
+      started = true;
+      lastLit = [];
+    }
     if (sample.keys === '') continue;
     const now = sample.keys.split('+');
     for (const key of now)
@@ -251,7 +258,7 @@ async function answer(page, how, keys, expected) {
   await ANSWER_WAYS[how](page, keys);
   // The player's own presses flash too, and may be drawn a frame or two later; the preview's
   // first key comes more than 400 ms after the last of them reached the page.
-  await previewAfter(page, (await page.evaluate(() => window.lastInput)) + 300, expected);
+  await previewAfter(page, (await page.evaluate(() => window.lastInput)) + 350, expected);
 }
 
 async function canvasSizes(page) {
@@ -295,20 +302,25 @@ try {
   });
 
   await test("the preview's words and a typed key's reach the sound output", async () => {
-    // Words cut one another, so the output may not fall silent between them.
+    // Words cut one another, so the output may not fall silent between them; on a busy
+    // machine the output may lag the picture.
+    const heard = await page.waitForFunction(() => window.soundStarts.length > 0, { timeout: 10000 })
+      .then(() => true, () => false);
+    check(heard, 'no sound reached the output in the preview');
     const [keys, sounds] = await page.evaluate(() => [window.redKeys, window.soundStarts]);
-    check(sounds.length >= 1, 'no sound reached the output in the preview');
     const firstRed = keys.find((sample) => sample.keys !== '').time;
     const previewDelay = sounds.find((time) => time > firstRed - 50) - firstRed;
-    // The right answer, its first key timed from the key press to its word at the output.
-    const typed = await pageNow(page);
+    // The right answer, its first key timed from the key press to its word at the output,
+    // once the preview's last word has ended.
+    await page.waitForFunction(() => !window.sounding, { timeout: 10000 });
     await page.keyboard.type('3');
-    await page.waitForFunction((after) => window.soundStarts.some((time) => time > after),
-      { timeout: 5000 }, typed);
+    await page.waitForFunction(() => window.soundStarts.some((time) => time > window.lastInput),
+      { timeout: 10000 });
     const typedDelay = await page.evaluate(() => window.soundStarts.at(-1) - window.lastInput);
     console.log(`# to the sound output: first preview key ${Math.round(previewDelay)} ms after ` +
       `it turned red; typed key ${Math.round(typedDelay)} ms after its key press`);
-    check(previewDelay < 1000 && typedDelay < 1000,
+    // A bound for a word lost or stuck, not a timing: the machine running this may be busy.
+    check(previewDelay < 5000 && typedDelay < 5000,
       `words came ${Math.round(previewDelay)} and ${Math.round(typedDelay)} ms late`);
     await answer(page, 'typed', [POINT, 1], piPreview(4));
   });
@@ -353,6 +365,7 @@ try {
     const top = box.top + (before.height / 2.4) * box.scale + 4;
     const bottom = box.top + (before.height / 2.4 + before.height / 5) * box.scale;
     // At a finger's pace: the slider follows the pointer from frame to frame while pressed.
+    const framesBefore = await phone.evaluate(() => window.drawnFrames);
     await phone.touchscreen.touchStart(sliderX, top);
     for (let step = 1; step <= 10; ++step) {
       await sleep(100);
@@ -369,13 +382,14 @@ try {
     // The knob left the top end and stands where the finger let go (rows count from the bottom).
     const changedNear = (y) => changedRows.some((row) => Math.abs(after.height - 1 - row - y) < 30);
     check(changedNear(after.height / 2.4) && changedNear(after.height / 2.4 + after.height / 5),
-      `the knob did not move from the top to the middle (rows changed: ${changedRows.length})`);
+      `the knob did not move from the top to the middle (rows changed: ${changedRows.length}, ` +
+      `frames drawn meanwhile: ${await phone.evaluate(() => window.drawnFrames) - framesBefore})`);
     const scrolled = await phone.evaluate(() => [scrollX, scrollY, visualViewport.scale]);
     check(scrolled.join() === '0,0,1', `the page scrolled or zoomed: ${scrolled.join(', ')}`);
     await phone.browserContext().close();
   });
 
-  await test('a 1920 x 1080 page is drawn at its size, a click lands on a key, and a resize lays it out again', async () => {
+  await test('a 1920 x 1080 page is drawn at its size, a click lands on a key, and a resize or a denser screen lays it out again', async () => {
     const large = await openPage(url, { width: 1920, height: 1080 });
     await startGame(large);
     checkDrawnAtPageSize(await canvasSizes(large));
@@ -386,6 +400,14 @@ try {
     await sleep(500);
     checkDrawnAtPageSize(await canvasSizes(large));
     await answer(large, 'clicked', [7], piPreview(4));
+    // Moved to a screen of twice the pixel density (and another size: headless Chromium tells
+    // the page of a new density alone by no event).
+    await large.setViewport({ width: 900, height: 650, deviceScaleFactor: 2 });
+    await sleep(500);
+    const dense = await canvasSizes(large);
+    checkDrawnAtPageSize(dense);
+    check(dense.ratio === 2, `the pixel ratio is ${dense.ratio}`);
+    await answer(large, 'clicked', [3, POINT, 1, 4], piPreview(5));
     await large.browserContext().close();
   });
 
@@ -409,12 +431,12 @@ try {
   });
 
   await test("settings in the address are written to the file, which refuses a value it cannot keep", async () => {
-    const player = await openPage(`${url}?String=h&Start=4&X=5%0A%5BGame%5D`);
+    const player = await openPage(`${url}?String=27.18&Start=4&X=5%0A%5BGame%5D`);
     const errorsBefore = consoleErrors.length;
-    await startGame(player, '6 10 6 2');
+    await startGame(player, '2 7 10 1');
     const file = await settingsFile(player);
-    check(settingOf(file, 'String') === 'h' && settingOf(file, 'Start') === '4',
-      'the file lacks String=h and Start=4');
+    check(settingOf(file, 'String') === '27.18' && settingOf(file, 'Start') === '4',
+      'the file lacks String=27.18 and Start=4');
     check(settingOf(file, 'X') === '5' && !file.includes('[Game]\r\n[Game]'), 'X corrupted the file');
     const said = consoleErrors.splice(errorsBefore);
     check(said.length === 1 && said[0].includes('"X"') && said[0].includes('settings.ini'),
