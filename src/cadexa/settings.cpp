@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <utility>
 
 namespace cadexa {
 
@@ -19,8 +20,7 @@ TIniSection& FirstOrNewSection(TTarnIni& ini, const Text& name) {
 
 // Looked at in place: a value may be megabytes long.
 void StoreDefaultIfEmpty(TIniSection& section, const Text& key, const Text& def) {
-    if (const auto found = section.Values.find(key);
-        found == section.Values.end() || found->second.empty())
+    if (const Text* found = section.FindValue(key); !found || found->empty())
         section.SetValue(key, def);
 }
 
@@ -70,6 +70,16 @@ SettingTexts CopySettings(const SettingSections& sections) {
     return texts;
 }
 
+// The values taken out of a document that is then dropped: a value megabytes long is not copied.
+// StoreDefaults has put every key in.
+SettingTexts TakeSettings(const SettingSections& sections) {
+    SettingTexts texts;
+    for (size_t index = 0; index < sections.size(); ++index)
+        texts.*SETTING_DEFAULTS[index].field =
+            std::move(*sections[index]->FindValue(SETTING_DEFAULTS[index].key));
+    return texts;
+}
+
 } // namespace
 
 Text IniLoadDef(TTarnIni& ini, const Text& section, const Text& key, const Text& def) {
@@ -116,10 +126,9 @@ GameSettings LoadSettingsFile(const Text& filename) {
         ini->Load();
         const SettingSections sections = FindSettingSections(*ini);
         StoreDefaults(sections);
-        // Written before the values are copied out, so that a value megabytes long is never
-        // held three times at once: in the document, in its copy and in the file's bytes.
+        // Written before the values are taken out of it.
         ini->Save(1);
-        texts = CopySettings(sections);
+        texts = TakeSettings(sections);
     }
     return ConvertSettings(std::move(texts));
 }
