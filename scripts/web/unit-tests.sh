@@ -15,12 +15,22 @@ emcmake cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DCADEXA_TESTS=ON \
   -DCMAKE_CROSSCOMPILING_EMULATOR="$WEB_NODE" >/dev/null
 nice -n 10 cmake --build "$build" -j "$(nproc)" --target "${suites[@]}"
 
+# Cases that Node cannot run as the desktop does: gtest's capture of stderr (through dup2), which
+# Emscripten's standard streams do not follow, and a file size limit (RLIMIT_FSIZE), which its
+# file system does not enforce. The desktop's run has them all.
+declare -A left_out=(
+  [platform_tests]='Files/UnusableSoundTest.*:Sizes/HugeSoundTest.*'
+  [cadexa_tests]='IniSaveMissingFolder.*:Cases/SettingsFolderBlocked.*:Limits/IniSaveFailure.*'
+)
 IFS=';' read -r -a node <<<"$WEB_NODE"
 passed=0
 for suite in "${suites[@]}"; do
   log=$build/$suite.log
+  filter=()
+  [ -n "${left_out[$suite]:-}" ] && filter=("--gtest_filter=-${left_out[$suite]}")
   # Run where ctest runs the desktop's suites, so that relative paths mean the same.
-  if ! (cd "$build/tests" && "${node[@]}" "./$suite.js" --gtest_brief=1) >"$log" 2>&1; then
+  if ! (cd "$build/tests" && "${node[@]}" "./$suite.js" --gtest_brief=1 "${filter[@]}") \
+    >"$log" 2>&1; then
     cat "$log"
     echo "web unit tests: $suite failed under Node" >&2
     exit 1
