@@ -225,6 +225,11 @@ Text TIniSection::GetValue(const Text& key) const {
     return found == Values.end() ? Text() : found->second;
 }
 
+Text* TIniSection::FindValue(const Text& key) {
+    const auto found = Values.find(key);
+    return found == Values.end() ? nullptr : &found->second;
+}
+
 int32_t TIniSection::DeleteValue(const Text& key) {
     Values.erase(key);
     return 0;
@@ -306,6 +311,9 @@ std::string TTarnIni::LoadBytes(std::span<const uint8_t> bytes) {
         }
         std::string_view line = file.substr(position, end - position);
         position = end + 1;
+        // The game ends its lines in CR LF: a return only at the end is cut off without a copy.
+        while (line.ends_with('\r'))
+            line.remove_suffix(1);
         if (line.find('\r') != std::string_view::npos) {
             withoutReturns.assign(line);
             std::erase(withoutReturns, '\r');
@@ -352,10 +360,8 @@ int32_t TTarnIni::Save(int32_t replace) {
     // Written, it would be refused at the next start: the rewrite can grow a file to twice its
     // size ("k" becomes "k=" and each line ends in CR LF).
     uint64_t size = 0;
-    WriteIniBytes([&size](std::span<const uint8_t> piece) {
-        size += piece.size();
-        return true;
-    });
+    for (const TIniSection& section : Sections->_sections)
+        PutSectionText(section, [&size](std::u16string_view piece) { size += piece.size(); });
     if (size > MAX_FILE_SIZE) {
         platform::ReportFileProblem(path, "would be " + std::to_string(size) +
                                               " bytes rewritten, more than the " +

@@ -53,6 +53,8 @@ class TIniSection {
     int32_t SetValue(const Text& key, const Text& value);
     // Empty for an absent key as for an empty value.
     Text GetValue(const Text& key) const;
+    // The key's value where it is kept, or nullptr; for a value too long to copy.
+    Text* FindValue(const Text& key);
     int32_t DeleteValue(const Text& key);
     // "[Name]", then "key=value" per key in order, then an empty line; every line ends in CR LF.
     // A key line that would read back as a header ("[a" and "b]" make "[a=b]") gets a closing

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string_view>
+#include <utility>
 
 namespace cadexa {
 
@@ -21,8 +22,7 @@ TIniSection& FirstOrNewSection(TTarnIni& ini, const Text& name) {
 
 // Looked at in place: a value may be megabytes long.
 void StoreDefaultIfEmpty(TIniSection& section, const Text& key, const Text& def) {
-    if (const auto found = section.Values.find(key);
-        found == section.Values.end() || found->second.empty())
+    if (const Text* found = section.FindValue(key); !found || found->empty())
         section.SetValue(key, def);
 }
 
@@ -85,6 +85,16 @@ SettingTexts CopySettings(const SettingSections& sections) {
     return texts;
 }
 
+// The values taken out of a document that is then dropped: a value megabytes long is not copied.
+// StoreDefaults has put every key in.
+SettingTexts TakeSettings(const SettingSections& sections) {
+    SettingTexts texts;
+    for (size_t index = 0; index < sections.size(); ++index)
+        texts.*SETTING_DEFAULTS[index].field =
+            std::move(*sections[index]->FindValue(SETTING_DEFAULTS[index].key));
+    return texts;
+}
+
 } // namespace
 
 Text IniLoadDef(TTarnIni& ini, const Text& section, const Text& key, const Text& def) {
@@ -130,10 +140,9 @@ SettingTexts LoadSettingTexts(const Text& filename, std::span<const SettingChang
     const SettingSections sections = FindSettingSections(*ini);
     ApplyChanges(sections, changes, filename);
     StoreDefaults(sections);
-    // Written before the values are copied out, so that a value megabytes long is never
-    // held three times at once: in the document, in its copy and in the file's bytes.
+    // Written before the values are taken out of it.
     ini->Save(1);
-    return CopySettings(sections);
+    return TakeSettings(sections);
 }
 
 GameSettings LoadSettingsFile(const Text& filename, std::span<const SettingChange> changes) {

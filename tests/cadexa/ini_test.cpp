@@ -55,6 +55,8 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"CarriageReturnsAloneDoNotEndALine", "[S]\rk=v\r", ""},
         LoadCase{"CarriageReturnsBeforeLineFeedsAreDropped", "[S]\r\nk=v\r\n",
                  "[S]\r\nk=v\r\n\r\n"},
+        LoadCase{"EveryCarriageReturnInALineIsDropped", "[S]\r\r\nk=\ra\rb\r\r\nx=1\r\n",
+                 "[S]\r\nk=ab\r\nx=1\r\n\r\n"},
         LoadCase{"AZeroByteEndsALine", "[S]\0k=v\0"s, "[S]\r\nk=v\r\n\r\n"},
         LoadCase{"AnEmptyFileGivesAnEmptyDocument", "", ""},
         LoadCase{"AnEmptyHeaderMakesTheNextKeyLineEndTheReading", "[]\nk=v\n[S]\nx=1\n",

@@ -5,6 +5,7 @@
 #include "platform/files/own_files.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -163,20 +164,22 @@ void ReadOpenFile(int fd, uint64_t limit, FileRead& result) {
         result.problem = "is larger than " + SizeText(limit);
         return;
     }
-    // Up to the size measured now: a file that grows meanwhile is read as it was.
-    Bytes bytes(static_cast<size_t>(info.st_size));
-    size_t got = 0;
-    while (got < bytes.size()) {
-        const ssize_t n = read(fd, bytes.data() + got, bytes.size() - got);
+    // Up to the size measured now: a file that grows meanwhile is read as it was. Reserved rather
+    // than sized, so that a large file's memory is written once, by the copy, not zeroed first.
+    const size_t size = static_cast<size_t>(info.st_size);
+    Bytes bytes;
+    bytes.reserve(size);
+    std::array<uint8_t, 1 << 16> piece;
+    while (bytes.size() < size) {
+        const ssize_t n = read(fd, piece.data(), std::min(piece.size(), size - bytes.size()));
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             result.problem = "cannot be read (" + SystemError(errno) + ")";
             return;
         }
         if (n == 0) break;
-        got += static_cast<size_t>(n);
+        bytes.insert(bytes.end(), piece.begin(), piece.begin() + n);
     }
-    bytes.resize(got);
     result.bytes = std::move(bytes);
     result.mode = info.st_mode & 0777;
 }

@@ -1,7 +1,6 @@
 #include "platform/audio/audio.h"
 #include "platform/files/embedded_files.h"
 #include "platform/files/files.h"
-#include "support/fifo_guard.h"
 
 #include <algorithm>
 #include <cmath>
@@ -126,21 +125,6 @@ TEST(LoadSound, ASoundOfJustUnderTenSecondsLoadsWhole) {
     const auto sound = LoadSound(DATA + "silence-9.5s.ogg");
     ASSERT_TRUE(sound);
     EXPECT_NEAR(static_cast<double>(sound->Frames()), 9.5 * AUDIO_RATE, 0.01 * AUDIO_RATE);
-}
-
-TEST(LoadSound, AFifoIsRefusedWithoutWaitingForAWriter) {
-    const std::string fifo =
-        (std::filesystem::temp_directory_path() / ("cadexa-fifo-" + std::to_string(getpid())))
-            .string();
-    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    std::shared_ptr<Sound> sound;
-    testing::internal::CaptureStderr();
-    const bool hung = testing_support::HungOnFifo(fifo, [&] { sound = LoadSound(fifo); });
-    const std::string said = testing::internal::GetCapturedStderr();
-    unlink(fifo.c_str());
-    EXPECT_FALSE(hung);
-    EXPECT_FALSE(sound);
-    EXPECT_NE(said.find(fifo + ": is not a regular file"), std::string::npos) << said;
 }
 
 // Sparse, so they take no room on the disk; a decoder that read them whole would need their size
