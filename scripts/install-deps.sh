@@ -25,6 +25,8 @@ test_packages=(
   dpkg-dev desktop-file-utils appstream
   # Checking the Debian package and installing it into a minimal Debian root
   lintian mmdebstrap
+  # A Wayland compositor with an X11 backend, for the test of a window on a scale-2 output
+  weston
   # The locale sources that the tests build a decimal-comma locale from
   locales
   # Making voice packs (tools/make_voice.sh) and checking them (tools/check_voice.sh)

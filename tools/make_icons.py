@@ -5,6 +5,10 @@ speed-1..4.png (64 x 64).
 Each icon is a set of grey shapes on a transparent ground, rendered by supersampling: a
 pixel's alpha is the share of its sub-samples that fall inside a shape. The transparent
 pixels carry the same grey, so smoothing a scaled icon never pulls a dark fringe in from them.
+
+The game renders the same shapes itself when it draws the icons larger than these images
+(src/cadexa/slider_icons.cpp); a unit test checks that its rendering at scale 1 is these files, so
+a change to a shape here is made there too.
 """
 
 import math

@@ -57,6 +57,7 @@ int32_t cxGame::Init(const platform::Text& memstring, int32_t start) {
     const auto self = shared_from_this();
     numpad = gui::cxGadget::New<cxNumpad>();
     numpad->Init(x, 0, w, h);
+    numpad->SetKeyInset(layout.keyInset);
     numpad->SetCallback(&PadCallback, self);
 
     // Placed as if the offset were 0; SetX moves them.
@@ -87,11 +88,13 @@ int32_t cxGame::FollowWindowSize() {
     h = layout.keypadHeight;
     PlaceGadgets();
     LoadFonts();
+    LoadIcons();
     return 0;
 }
 
 void cxGame::PlaceGadgets() {
     numpad->Place(x, 0, w, h);
+    numpad->SetKeyInset(layout.keyInset);
     for (const auto& [slider, left] : {std::pair{_volumeslider, layout.VolumeSliderLeft(x)},
                                        std::pair{_speedslider, layout.SpeedSliderLeft(x)}}) {
         slider->CreateSlider(left, layout.sliderTop, layout.sliderWidth, layout.sliderLength,

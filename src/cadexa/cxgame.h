@@ -115,8 +115,8 @@ class cxGame : public TMemoryGame, public std::enable_shared_from_this<cxGame> {
     void RestartPreview();
     // Places the keypad and the sliders as the layout says, with the keypad's present offset.
     void PlaceGadgets();
-    // The drawing half of Run and what it draws with (cxgame_drawing.cpp). Fonts are loaded at
-    // the layout's sizes, the icons once.
+    // The drawing half of Run and what it draws with (cxgame_drawing.cpp). Fonts and icons are
+    // made for the layout, again whenever it changes.
     void LoadFonts();
     void LoadIcons();
     void Render();

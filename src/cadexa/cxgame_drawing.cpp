@@ -1,13 +1,17 @@
 // The drawing half of the game screen's frame and the fonts and icons it draws with.
 #include "aurel/advtext.h"
 #include "cadexa/cxgame.h"
+#include "cadexa/icon_raster.h"
 #include "cadexa/int_math.h"
+#include "cadexa/slider_icons.h"
 #include "platform/graphics/draw.h"
 #include "platform/text.h"
 
 #include <cmath>
+#include <memory>
 #include <span>
 #include <string>
+#include <utility>
 
 namespace cadexa {
 namespace {
@@ -26,7 +30,17 @@ float Position(int64_t a, int64_t b, int64_t c = 0) {
     return static_cast<float>(a + b + c);
 }
 
-std::shared_ptr<platform::Image> LoadIcon(const std::string& name) {
+// The icon's image at the layout's size: the shipped one, which the drawing scales down, or
+// one rendered from its shapes at the size it is drawn, its handle on whole pixels.
+std::shared_ptr<platform::Image> MakeIcon(const std::string& name, const IconDrawing& shapes,
+                                          const ScreenLayout& layout) {
+    if (layout.IconsFromShapes()) {
+        RasterIcon raster = RasteriseIcon(shapes, layout.iconScaleX, layout.iconScaleY);
+        auto icon = std::make_shared<platform::Image>(
+            raster.width, raster.height, std::move(raster.rgba), platform::IMAGE_DEFAULT_FLAGS);
+        icon->SetHandle(static_cast<float>(raster.handleX), static_cast<float>(raster.handleY));
+        return icon;
+    }
     auto icon = platform::LoadImage("incbin::Img/" + name + ".png");
     // The bottom centre: the icon stands on the point it is drawn at and scales around it.
     if (icon) {
@@ -75,7 +89,10 @@ void DrawIconAbove(const std::shared_ptr<platform::Image>& icon, const gui::cxSl
 void DrawIcons(const cxGame& game) {
     platform::SetColor(255, 255, 255);
     platform::SetAlpha(1.0f);
-    platform::SetScale(game.layout.iconScaleX, game.layout.iconScaleY);
+    if (game.layout.IconsFromShapes())
+        platform::SetScale(1.0f, 1.0f);
+    else
+        platform::SetScale(game.layout.iconScaleX, game.layout.iconScaleY);
     // SetVolume and SetSpeedMulti keep both values in range, so both indices are 0..3.
     const auto volumeIcon = static_cast<size_t>(TruncToInt(std::ceil(game.View().volume * 3.0)));
     DrawIconAbove(game.View().speakerimg[volumeIcon], *game.View().volumeslider);
@@ -107,8 +124,9 @@ void cxGame::LoadFonts() {
 void cxGame::LoadIcons() {
     // The speed files count from 1, the array from 0.
     for (size_t i = 0; i < _speakerimg.size(); ++i) {
-        _speakerimg[i] = LoadIcon("speaker-" + std::to_string(i));
-        _speedimg[i] = LoadIcon("speed-" + std::to_string(i + 1));
+        const auto step = static_cast<int32_t>(i);
+        _speakerimg[i] = MakeIcon("speaker-" + std::to_string(i), SpeakerIcon(step), layout);
+        _speedimg[i] = MakeIcon("speed-" + std::to_string(i + 1), SpeedIcon(step + 1), layout);
     }
 }
 

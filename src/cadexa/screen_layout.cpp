@@ -23,6 +23,7 @@ constexpr double TINY_FONT_SIZE = 10.0;
 constexpr double COUNTER_SHADOW_OFFSET = 3.0;
 constexpr double CREDIT_MARGIN = 20.0;
 constexpr double CREDIT_FROM_BOTTOM = 30.0;
+constexpr double KEY_INSET = 1.0;
 constexpr double ICON_DESIGN_WIDTH = 700.0;
 constexpr double ICON_DESIGN_HEIGHT = 600.0;
 
@@ -65,6 +66,7 @@ ScreenLayout LayOutScreen(int32_t width, int32_t height) {
     l.counterShadowOffset = static_cast<float>(COUNTER_SHADOW_OFFSET * s);
     l.creditMargin = Scaled(CREDIT_MARGIN, s);
     l.creditFromBottom = Scaled(CREDIT_FROM_BOTTOM, s);
+    l.keyInset = Scaled(KEY_INSET, s);
     l.iconScaleX = static_cast<float>(width / ICON_DESIGN_WIDTH);
     l.iconScaleY = static_cast<float>(height / ICON_DESIGN_HEIGHT);
     return l;

@@ -33,9 +33,14 @@ struct ScreenLayout {
     float counterShadowOffset = 0.0f;
     int32_t creditMargin = 0;     // the credit line's distance from the keypad and the right edge
     int32_t creditFromBottom = 0; // its top above the bottom edge
+    int32_t keyInset = 0;         // of each key's block, the white seam between keys twice that
     // Of the icons over their drawn size: they are drawn for a 700 x 600 window.
     float iconScaleX = 0.0f;
     float iconScaleY = 0.0f;
+
+    // Drawn no larger than they are, the shipped icon images serve; larger they would go soft,
+    // so the icons are then rendered from their shapes at the size drawn.
+    bool IconsFromShapes() const { return iconScaleX > 1.0f || iconScaleY > 1.0f; }
 
     // The sliders' left edges for a keypad offset: they move by half of it.
     int32_t VolumeSliderLeft(int32_t offset) const;

@@ -1,6 +1,7 @@
 #include "game_screen_fixture.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace cadexa {
 namespace {
@@ -135,6 +136,9 @@ INSTANTIATE_TEST_SUITE_P(
                      33, 9},
         GeometryCase{700, 600, 0, 1.0f, 1.0f, 518, 602, 235, 560, 30, 448, 558, 100, 50, 14},
         GeometryCase{350, 300, 0, 0.5f, 0.5f, 259, 301, 117, 280, 15, 224, 279, 50, 25, 7},
+        // Larger than 700 x 600 the icons are rendered at the size drawn, so drawn unscaled.
+        GeometryCase{1000, 800, 5, 1.0f, 1.0f, 742, 862, 313, 802, 40, 645, 740, 133, 66, 20},
+        GeometryCase{1920, 1080, 5, 1.0f, 1.0f, 1411, 1642, 422, 1538, 54, 1211, 999, 180, 90, 27},
         // Off the left edge: x div 2 truncates toward zero, nothing is clamped.
         GeometryCase{500, 400, -41, 500 / 700.0f, 400 / 600.0f, 349, 409, 156, 380, 20, 279, 370,
                      66, 33, 10}));
@@ -273,6 +277,121 @@ TEST_F(Drawing, theKeysAreLabelledInTheBigFontAndTheIconsStandOnTheirBottomCentr
         EXPECT_EQ(icon->HandleY(), 64.0f);
     }
 }
+
+struct IconSizeCase {
+    int width, height;
+    bool rendered; // from the shapes, else the shipped images
+};
+
+void PrintTo(const IconSizeCase& c, std::ostream* out) {
+    *out << c.width << " x " << c.height;
+}
+
+class IconSize : public Drawing, public testing::WithParamInterface<IconSizeCase> {};
+
+// Each icon covers what its image stretched to the window would cover. Rendered, it is drawn
+// unscaled with its top-left corner on a whole pixel, texel on pixel, so nothing softens it.
+TEST_P(IconSize, theIconsAreDrawnAtTheWindowsSizeAndRenderedWhenLarger) {
+    const IconSizeCase& c = GetParam();
+    OpenScreen(c.width, c.height, 1000);
+    Start(cxGame::piString, 3);
+    Frame();
+
+    struct Shown {
+        const std::shared_ptr<platform::Image>& icon;
+        double shippedWidth, shippedHeight;
+    };
+    // Full volume and the default pace: speaker 3 and speed entry 1.
+    for (const Shown& shown : {Shown{game->View().speakerimg[3], 53.0, 60.0},
+                               Shown{game->View().speedimg[1], 64.0, 64.0}}) {
+        const platform::Image& icon = *shown.icon;
+        const auto draws = DrawsOf(&icon);
+        ASSERT_EQ(draws.size(), 1u);
+        const DrawnPrimitive& drawn = draws[0];
+        EXPECT_NEAR(icon.Width() * static_cast<double>(drawn.state.scaleX),
+                    shown.shippedWidth * c.width / 700.0, 1.5);
+        EXPECT_NEAR(icon.Height() * static_cast<double>(drawn.state.scaleY),
+                    shown.shippedHeight * c.height / 600.0, 1.5);
+        if (!c.rendered) {
+            EXPECT_EQ(icon.Width(), shown.shippedWidth);
+            EXPECT_EQ(icon.Height(), shown.shippedHeight);
+            continue;
+        }
+        EXPECT_EQ(drawn.state.scaleX, 1.0f);
+        EXPECT_EQ(drawn.state.scaleY, 1.0f);
+        const float left = drawn.x - icon.HandleX();
+        const float top = drawn.y - icon.HandleY();
+        EXPECT_EQ(left, std::floor(left));
+        EXPECT_EQ(top, std::floor(top));
+        EXPECT_EQ(icon.HandleY(), static_cast<float>(icon.Height()));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, IconSize,
+                         testing::Values(IconSizeCase{500, 400, false},
+                                         IconSizeCase{700, 600, false},
+                                         IconSizeCase{1000, 800, true},
+                                         IconSizeCase{1920, 1080, true},
+                                         IconSizeCase{2000, 500, true}));
+
+// A resize makes the icons again for the new size, and going back gives the shipped ones.
+TEST_F(Drawing, aResizeMakesTheIconsAgainForTheNewSize) {
+    Start(cxGame::piString, 3);
+    Frame();
+    EXPECT_EQ(game->View().speakerimg[3]->Width(), 53);
+
+    platform::ResizeDrawSurface(1000, 800);
+    Frame();
+    EXPECT_EQ(game->View().speakerimg[3]->Width(), 76);
+    EXPECT_EQ(game->View().speakerimg[3]->Height(), 80);
+    const auto rendered = game->View().speakerimg[3];
+    Frame();
+    EXPECT_EQ(game->View().speakerimg[3], rendered) << "made once a resize, not every frame";
+
+    platform::ResizeDrawSurface(500, 400);
+    Frame();
+    EXPECT_EQ(game->View().speakerimg[3]->Width(), 53);
+    EXPECT_EQ(game->View().speakerimg[3]->Height(), 60);
+}
+
+struct SeamCase {
+    int width, height;
+    float inset;
+};
+
+void PrintTo(const SeamCase& c, std::ostream* out) {
+    *out << c.width << " x " << c.height;
+}
+
+class KeySeam : public Drawing, public testing::WithParamInterface<SeamCase> {};
+
+// Each key's block is inset from its place, so that white seams part the keys: one pixel on
+// each side at 500 x 400, growing with the layout's scale.
+TEST_P(KeySeam, growsWithTheLayoutAndIsOnePixelAtTheDefaultSize) {
+    const SeamCase& c = GetParam();
+    OpenScreen(c.width, c.height, 1000);
+    Start(cxGame::piString, 3);
+    Frame();
+
+    for (int key : {7, 0, 10}) {
+        const auto& button = *game->numpad->Buttons()[static_cast<size_t>(key)];
+        const float x = static_cast<float>(button.GetX());
+        const float y = static_cast<float>(button.GetY());
+        const float w = static_cast<float>(button.GetWidth());
+        const float h = static_cast<float>(button.GetHeight());
+        const bool found =
+            std::any_of(Drawn().begin(), Drawn().end(), [&](const DrawnPrimitive& p) {
+                return p.kind == PrimitiveKind::Rect && p.x == x + c.inset && p.y == y + c.inset &&
+                       p.width == w - 2 * c.inset && p.height == h - 2 * c.inset;
+            });
+        EXPECT_TRUE(found) << "key " << key;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, KeySeam,
+                         testing::Values(SeamCase{500, 400, 1.0f}, SeamCase{400, 320, 1.0f},
+                                         SeamCase{1000, 800, 2.0f}, SeamCase{1920, 1080, 2.0f},
+                                         SeamCase{2000, 1600, 4.0f}));
 
 } // namespace
 } // namespace cadexa

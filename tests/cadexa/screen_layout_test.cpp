@@ -8,7 +8,7 @@ namespace {
 struct SizeCase {
     int32_t width, height;
     int32_t keypadWidth, sliderWidth, sliderTop, sliderLength, bigFont, smallFont, tinyFont;
-    int32_t creditMargin, creditFromBottom;
+    int32_t creditMargin, creditFromBottom, keyInset;
     float trackWidth, shadowScale;
     int32_t volumeLeft, speedLeft; // at offset 5
 };
@@ -34,6 +34,7 @@ TEST_P(LayoutAtSize, EveryLengthFollowsTheSize) {
     EXPECT_EQ(l.tinyFontSize, c.tinyFont);
     EXPECT_EQ(l.creditMargin, c.creditMargin);
     EXPECT_EQ(l.creditFromBottom, c.creditFromBottom);
+    EXPECT_EQ(l.keyInset, c.keyInset);
     EXPECT_FLOAT_EQ(l.trackWidth, c.trackWidth);
     EXPECT_FLOAT_EQ(l.shadowWidthScale, c.shadowScale);
     EXPECT_EQ(l.VolumeSliderLeft(5), c.volumeLeft);
@@ -42,16 +43,34 @@ TEST_P(LayoutAtSize, EveryLengthFollowsTheSize) {
     EXPECT_FLOAT_EQ(l.iconScaleY, static_cast<float>(c.height / 600.0));
 }
 
+struct IconSourceCase {
+    int32_t width, height;
+    bool fromShapes;
+};
+
+// The shipped icons are drawn for a 700 x 600 window; any larger in either direction and they
+// would be stretched, so they are rendered from their shapes instead.
+TEST(IconSource, theShapesServeOnlyWhereTheImagesWouldBeEnlarged) {
+    for (const IconSourceCase& c :
+         {IconSourceCase{500, 400, false}, IconSourceCase{700, 600, false},
+          IconSourceCase{701, 600, true}, IconSourceCase{700, 601, true},
+          IconSourceCase{1920, 400, true}, IconSourceCase{400, 320, false}})
+        EXPECT_EQ(LayOutScreen(c.width, c.height).IconsFromShapes(), c.fromShapes)
+            << c.width << " x " << c.height;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Sizes, LayoutAtSize,
     testing::Values(
-        SizeCase{500, 400, 300, 20, 166, 160, 66, 33, 10, 20, 30, 4.0f, 1.0f, 362, 422},
-        SizeCase{1000, 800, 600, 40, 333, 320, 133, 66, 20, 40, 60, 8.0f, 2.0f, 722, 842},
+        SizeCase{500, 400, 300, 20, 166, 160, 66, 33, 10, 20, 30, 1, 4.0f, 1.0f, 362, 422},
+        SizeCase{1000, 800, 600, 40, 333, 320, 133, 66, 20, 40, 60, 2, 8.0f, 2.0f, 722, 842},
         // The height of 600 takes the sliders' top to 249 (2.4 in single precision).
-        SizeCase{700, 600, 420, 28, 249, 240, 100, 50, 14, 28, 42, 5.6f, 1.4f, 506, 590},
+        SizeCase{700, 600, 420, 28, 249, 240, 100, 50, 14, 28, 42, 1, 5.6f, 1.4f, 506, 590},
         // Wide and low: the height sets the scale.
-        SizeCase{1920, 400, 1152, 20, 166, 160, 66, 33, 10, 20, 30, 4.0f, 1.0f, 1384, 1615},
-        SizeCase{400, 320, 240, 16, 133, 128, 53, 26, 8, 16, 24, 3.2f, 0.8f, 290, 338}),
+        SizeCase{1920, 400, 1152, 20, 166, 160, 66, 33, 10, 20, 30, 1, 4.0f, 1.0f, 1384, 1615},
+        // The keys' seam never goes below one pixel; 2.7 times as large makes it two.
+        SizeCase{1920, 1080, 1152, 54, 449, 432, 180, 90, 27, 54, 81, 2, 10.8f, 2.7f, 1384, 1615},
+        SizeCase{400, 320, 240, 16, 133, 128, 53, 26, 8, 16, 24, 1, 3.2f, 0.8f, 290, 338}),
     [](const auto& test) {
         return std::to_string(test.param.width) + "x" + std::to_string(test.param.height);
     });

@@ -1,11 +1,13 @@
 // The built game, run as a separate process on a display of the test's own, looked at through
 // screenshots and played through the keyboard. The layout checked is the default one: a window
 // of 500 x 400 with the keypad at X 5, 300 pixels wide, keys 100 x 100, sliders at x 362 and
-// 422 from y 166, 160 pixels long.
+// 422 from y 166, 160 pixels long; or that one drawn at a whole multiple of its size, every
+// length multiplied but the keypad's offset, which is in pixels.
 #include "game_session.h"
 #include "platform/image/image.h"
 #include "private_display.h"
 #include "support/first_run_settings.h"
+#include "wayland_compositor.h"
 
 #include <algorithm>
 #include <cctype>
@@ -46,29 +48,55 @@ struct Point {
     int x, y;
 };
 
-// A point of key k's plain block, below the label and the highlight.
-Point KeyPoint(int key) {
-    if (key == 0) return {15, 390};
-    if (key == 10) return {215, 390};
+// How many times 500 x 400 the screenshot is.
+int ScaleOf(const XwdImage& shot) {
+    return std::max(shot.Width() / 500, 1);
+}
+
+// A point of key k's plain block, below the label and the highlight, on a picture `scale`
+// times 500 x 400.
+Point KeyPoint(int key, int scale = 1) {
+    const int offset = 5;
+    if (key == 0) return {offset + 10 * scale, 390 * scale};
+    if (key == 10) return {offset + 210 * scale, 390 * scale};
     const int column = (key - 1) % 3;
     const int row = 2 - (key - 1) / 3;
-    return {5 + 100 * column + 10, 100 * row + 90};
+    return {offset + (100 * column + 10) * scale, (100 * row + 90) * scale};
 }
 
 Rgb KeyColour(const XwdImage& shot, int key) {
-    const Point p = KeyPoint(key);
+    const Point p = KeyPoint(key, ScaleOf(shot));
     return shot.At(p.x, p.y);
 }
 
-// The pixels of a rectangle, to see whether a counter line changed.
+// The pixels of a rectangle given at 500 x 400, to see whether a counter line changed.
 std::vector<int> Region(const XwdImage& shot, int left, int top, int right, int bottom) {
+    const int scale = ScaleOf(shot);
     std::vector<int> pixels;
-    for (int y = top; y < bottom; ++y)
-        for (int x = left; x < right; ++x) {
+    for (int y = top * scale; y < bottom * scale; ++y)
+        for (int x = left * scale; x < right * scale; ++x) {
             const Rgb p = shot.At(x, y);
             pixels.push_back(p.r << 16 | p.g << 8 | p.b);
         }
     return pixels;
+}
+
+// Across the seam between keys 7 and 8, on a row of the keys' plain lower part: the white
+// columns, when every other pixel there has the key's own colour (an edge drawn at the
+// picture's own pixels); empty when anything else shows, as a stretched picture's soft edges.
+std::vector<int> SharpSeamBetweenSevenAndEight(const XwdImage& shot) {
+    const int scale = ScaleOf(shot);
+    const int y = 80 * scale;
+    const Rgb key = shot.At(5 + 50 * scale, y);
+    std::vector<int> white;
+    for (int x = 5 + 95 * scale; x < 5 + 105 * scale; ++x) {
+        const Rgb p = shot.At(x, y);
+        if (p.r == 255 && p.g == 255 && p.b == 255)
+            white.push_back(x);
+        else if (p.r != key.r || p.g != key.g || p.b != key.b)
+            return {};
+    }
+    return white;
 }
 
 std::vector<int> LevelLine(const XwdImage& shot) {
@@ -293,29 +321,24 @@ TEST_F(Game, aResizedWindowIsLaidOutAgainAndAClickLandsOnTheKeyDrawnThere) {
     game.Xdotool("windowmove " + game.WindowId() + " 0 0");
     game.Xdotool("windowsize " + game.WindowId() + " 1000 800");
     std::optional<XwdImage> shot;
-    auto doubled = [](int key) {
-        const Point p = KeyPoint(key);
-        return Point{2 * p.x - 5, 2 * p.y};
-    };
     const bool laidOut = PollUntil(
         [&] {
             shot = game.Screenshot();
             if (!shot || shot->Width() != 1000 || shot->Height() != 800) return false;
-            return std::all_of(KEYS.begin(), KEYS.end(), [&](int key) {
-                const Point p = doubled(key);
-                return IsGrey(shot->At(p.x, p.y));
-            });
+            return std::all_of(KEYS.begin(), KEYS.end(),
+                               [&](int key) { return IsGrey(KeyColour(*shot, key)); });
         },
         PLAY_TIMEOUT, 50ms);
     ASSERT_TRUE(laidOut) << game.Stderr();
+    // Each key's block is inset by 2 pixels now, 1 at 500 x 400.
+    EXPECT_EQ(SharpSeamBetweenSevenAndEight(*shot), (std::vector<int>{203, 204, 205, 206}));
     // Key 7 now fills (5, 0) to (205, 200): the old layout had key 8 at (150, 150).
-    const std::vector<int> failsBefore = Region(*shot, 620, 128, 1000, 224);
+    const std::vector<int> failsBefore = FailsLine(*shot);
     game.Xdotool("mousemove --window " + game.WindowId() + " 150 150 click 1");
     const bool failed = PollUntil(
         [&] {
             shot = game.Screenshot();
-            return shot && shot->Width() == 1000 &&
-                   Region(*shot, 620, 128, 1000, 224) != failsBefore;
+            return shot && shot->Width() == 1000 && FailsLine(*shot) != failsBefore;
         },
         PLAY_TIMEOUT, 50ms);
     EXPECT_TRUE(failed);
@@ -323,10 +346,56 @@ TEST_F(Game, aResizedWindowIsLaidOutAgainAndAClickLandsOnTheKeyDrawnThere) {
     const bool flashed = PollUntil(
         [&] {
             shot = game.Screenshot();
-            return shot && shot->Width() == 1000 && IsRed(shot->At(doubled(3).x, doubled(3).y));
+            return shot && shot->Width() == 1000 && IsRed(KeyColour(*shot, 3));
         },
         PLAY_TIMEOUT, 20ms);
     EXPECT_TRUE(flashed);
+}
+
+// On a Wayland output of scale 2 the window of 500 x 400 units is 1000 x 800 pixels, and the
+// game lays itself out for those pixels, as for an X window of that size: the keypad stays at
+// X 5 pixels, the seams are 4 pixels wide and sharp (a picture drawn at 500 x 400 and scaled
+// up by the compositor would show them soft and at 10 + 200 k). A click is mapped from the
+// window's units to the pixels: the target's keys clicked where they are drawn complete a level.
+TEST_F(Game, onAWaylandOutputOfScaleTwoTheGameIsDrawnAtItsPixelsAndClicksLandOnTheKeys) {
+    if (WaylandCompositor::Program().empty()) GTEST_SKIP() << "weston is not installed";
+    WaylandCompositor compositor(display.Name());
+    ASSERT_TRUE(compositor.Ready()) << compositor.Log();
+    game.AddEnvironment("SDL_VIDEODRIVER", "wayland");
+    game.AddEnvironment("WAYLAND_DISPLAY", WaylandCompositor::SOCKET);
+    game.AddEnvironment("XDG_RUNTIME_DIR", compositor.RuntimeFolder().string());
+    ASSERT_TRUE(game.Launch(display.Name()));
+    ASSERT_TRUE(game.FindWindow(START_TIMEOUT, "--class '^Weston Compositor$'"))
+        << compositor.Log();
+    ASSERT_TRUE(game.WaitForFirstFrame(START_TIMEOUT).has_value())
+        << game.Stderr() << compositor.Log();
+    // The pointer rests on the right panel, away from every gadget.
+    game.Xdotool("mousemove --window " + game.WindowId() + " 680 600");
+    const std::optional<XwdImage> turn = WaitForThePlayersTurn();
+    ASSERT_TRUE(turn.has_value());
+    ASSERT_EQ(turn->Width(), WaylandCompositor::WIDTH * WaylandCompositor::SCALE);
+    ASSERT_EQ(turn->Height(), WaylandCompositor::HEIGHT * WaylandCompositor::SCALE);
+    EXPECT_EQ(SharpSeamBetweenSevenAndEight(*turn), (std::vector<int>{203, 204, 205, 206}))
+        << game.Stderr();
+
+    // 3, the point and 1, each clicked where it is drawn.
+    std::string clicks;
+    for (int key : {3, 10, 1}) {
+        const Point p = KeyPoint(key, WaylandCompositor::SCALE);
+        clicks += " mousemove --window " + game.WindowId() + " " + std::to_string(p.x) + " " +
+                  std::to_string(p.y) + " click 1";
+    }
+    game.Xdotool(clicks);
+    std::optional<XwdImage> shot;
+    const bool completed = PollUntil(
+        [&] {
+            shot = game.Screenshot();
+            return shot && LevelLine(*shot) != LevelLine(*turn);
+        },
+        PLAY_TIMEOUT, 50ms);
+    EXPECT_TRUE(completed) << game.Stderr();
+    ASSERT_TRUE(shot.has_value());
+    EXPECT_EQ(FailsLine(*shot), FailsLine(*turn));
 }
 
 struct LayoutCase {

@@ -1,5 +1,6 @@
 #include "game_session.h"
 
+#include <algorithm>
 #include <atomic>
 #include <fstream>
 #include <iterator>
@@ -16,7 +17,8 @@ constexpr int BLANK_Y = 300;
 } // namespace
 
 bool GameSession::Drawn(const XwdImage& image) {
-    const Rgb p = image.At(BLANK_X, BLANK_Y);
+    const int scale = std::max(image.Width() / 500, 1);
+    const Rgb p = image.At(BLANK_X * scale, BLANK_Y * scale);
     return p.r > 245 && p.g > 245 && p.b > 245;
 }
 
@@ -47,29 +49,34 @@ std::string GameSession::ReadFile(const std::string& name) const {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+void GameSession::AddEnvironment(const std::string& name, const std::string& value) {
+    environment_.emplace_back(name, value);
+}
+
 bool GameSession::Launch(const std::string& display, const std::vector<std::string>& arguments,
                          std::optional<rlim_t> fileSizeLimit) {
     display_ = display;
     std::vector<std::string> argv{(folder_ / "cadexa").string()};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
+    Environment environment{{"DISPLAY", display},
+                            {"SDL_AUDIODRIVER", "disk"},
+                            {"SDL_DISKAUDIOFILE", (folder_ / "out.raw").string()},
+                            {"LIBGL_ALWAYS_SOFTWARE", "1"},
+                            {"ASAN_OPTIONS", "detect_leaks=0"}};
+    environment.insert(environment.end(), environment_.begin(), environment_.end());
     // Started from another folder: the game must find its files beside itself.
-    process_ = std::make_unique<ChildProcess>(
-        argv, std::filesystem::temp_directory_path(),
-        Environment{{"DISPLAY", display},
-                    {"SDL_AUDIODRIVER", "disk"},
-                    {"SDL_DISKAUDIOFILE", (folder_ / "out.raw").string()},
-                    {"LIBGL_ALWAYS_SOFTWARE", "1"},
-                    {"ASAN_OPTIONS", "detect_leaks=0"}},
-        folder_ / "stdout.txt", folder_ / "stderr.txt", fileSizeLimit);
+    process_ = std::make_unique<ChildProcess>(argv, std::filesystem::temp_directory_path(),
+                                              environment, folder_ / "stdout.txt",
+                                              folder_ / "stderr.txt", fileSizeLimit);
     return process_->Started();
 }
 
 namespace {
 
-// The first window of the game on the display that the search options find, or "".
-std::string SearchWindow(const std::string& display, const std::string& options) {
-    std::istringstream ids(RunCommand("DISPLAY=" + display + " xdotool search " + options +
-                                      " --name '^Cadexa$' 2>/dev/null"));
+// The first window on the display that the xdotool search words find, or "".
+std::string SearchWindow(const std::string& display, const std::string& search) {
+    std::istringstream ids(
+        RunCommand("DISPLAY=" + display + " xdotool search " + search + " 2>/dev/null"));
     std::string id;
     ids >> id;
     return id;
@@ -77,15 +84,18 @@ std::string SearchWindow(const std::string& display, const std::string& options)
 
 } // namespace
 
-bool GameSession::FindWindow(std::chrono::milliseconds timeout) {
-    return PollUntil([this] { return !(window_ = SearchWindow(display_, "")).empty(); }, timeout,
+bool GameSession::FindWindow(std::chrono::milliseconds timeout, const std::string& search) {
+    return PollUntil([&] { return !(window_ = SearchWindow(display_, search)).empty(); }, timeout,
                      std::chrono::milliseconds(50));
 }
 
 bool GameSession::FindVisibleWindow(std::chrono::milliseconds timeout) {
     return PollUntil(
-        [this] { return !(window_ = SearchWindow(display_, "--onlyvisible")).empty(); }, timeout,
-        std::chrono::milliseconds(1));
+        [this] {
+            return !(window_ = SearchWindow(display_, std::string("--onlyvisible ") + GAME_WINDOW))
+                        .empty();
+        },
+        timeout, std::chrono::milliseconds(1));
 }
 
 std::optional<XwdImage> GameSession::Screenshot() const {

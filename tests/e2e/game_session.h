@@ -27,6 +27,8 @@ class GameSession {
     GameSession& operator=(const GameSession&) = delete;
 
     const std::filesystem::path& Folder() const { return folder_; }
+    // An environment variable for the game, set before Launch; on top of those Launch sets.
+    void AddEnvironment(const std::string& name, const std::string& value);
     void WriteSettings(const std::string& text) const;
     std::string ReadFile(const std::string& name) const;
 
@@ -38,13 +40,17 @@ class GameSession {
     std::string Stdout() const { return ReadFile("stdout.txt"); }
     std::string Stderr() const { return ReadFile("stderr.txt"); }
 
-    // Polls for the game's window, found by its title; false when none appeared in time.
-    bool FindWindow(std::chrono::milliseconds timeout);
+    // Polls for the game's window, found by its title; false when none appeared in time. A game
+    // shown by a nested compositor is seen in that compositor's window, which the xdotool
+    // search words given find instead.
+    static constexpr const char* GAME_WINDOW = "--name '^Cadexa$'";
+    bool FindWindow(std::chrono::milliseconds timeout, const std::string& search = GAME_WINDOW);
     // The window found by FindWindow, as the X server numbers it.
     const std::string& WindowId() const { return window_; }
     // The same, but only once the window is mapped (can be seen), polling as often as it can.
     bool FindVisibleWindow(std::chrono::milliseconds timeout);
-    // Whether a screenshot shows a drawn frame: the right panel is white only once drawn.
+    // Whether a screenshot shows a drawn frame: the right panel is white only once drawn. The
+    // point looked at is placed for the screenshot's size, which may be a multiple of 500 x 400.
     static bool Drawn(const XwdImage& image);
     // The window's content now; nullopt when xwd failed.
     std::optional<XwdImage> Screenshot() const;
@@ -61,6 +67,7 @@ class GameSession {
     std::filesystem::path folder_;
     std::string display_;
     std::string window_;
+    Environment environment_;
     std::unique_ptr<ChildProcess> process_;
 };
 
