@@ -1,3 +1,8 @@
+# The folder of the font files embedded, which the tests compare with.
+if(NOT EMSCRIPTEN)
+    set(CADEXA_EMBEDDED_FONTS_DIR ${PROJECT_SOURCE_DIR}/assets)
+endif()
+
 # cadexa_embed_files(<target> <function> <asset-dir> <name>...)
 # Turns each asset file <asset-dir>/<name> into a generated C++ source and adds to <target> a
 # function `void <function>()` that registers every file with the platform under its <name>,
@@ -14,8 +19,8 @@ function(cadexa_embed_files target function asset_dir)
         set(source ${out_dir}/${symbol}.cpp)
         set(input ${asset_dir}/${name})
         if(EMSCRIPTEN AND name MATCHES "\\.ttf$")
-            cadexa_subset_font(${input} ${out_dir}/${name})
-            set(input ${out_dir}/${name})
+            cadexa_subset_font(${input})
+            set(input ${CADEXA_EMBEDDED_FONTS_DIR}/${name})
         endif()
         add_custom_command(
             OUTPUT ${source}
