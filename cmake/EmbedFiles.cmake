@@ -1,7 +1,13 @@
+# The folder of the font files embedded, which the tests compare with.
+if(NOT EMSCRIPTEN)
+    set(CADEXA_EMBEDDED_FONTS_DIR ${PROJECT_SOURCE_DIR}/assets)
+endif()
+
 # cadexa_embed_files(<target> <function> <asset-dir> <name>...)
 # Turns each asset file <asset-dir>/<name> into a generated C++ source and adds to <target> a
 # function `void <function>()` that registers every file with the platform under its <name>,
-# in the order given. The bytes are produced by cmake/EmbedFile.cmake at build time.
+# in the order given. The bytes are produced by cmake/EmbedFile.cmake at build time. The browser's
+# build embeds its fonts cut down (cmake/WebFonts.cmake).
 function(cadexa_embed_files target function asset_dir)
     set(out_dir ${CMAKE_CURRENT_BINARY_DIR}/embedded_${target})
     set(sources)
@@ -11,11 +17,16 @@ function(cadexa_embed_files target function asset_dir)
     foreach(name IN LISTS ARGN)
         set(symbol embedded_${target}_${index})
         set(source ${out_dir}/${symbol}.cpp)
+        set(input ${asset_dir}/${name})
+        if(EMSCRIPTEN AND name MATCHES "\\.ttf$")
+            cadexa_subset_font(${input})
+            set(input ${CADEXA_EMBEDDED_FONTS_DIR}/${name})
+        endif()
         add_custom_command(
             OUTPUT ${source}
-            COMMAND ${CMAKE_COMMAND} -DINPUT=${asset_dir}/${name} -DOUTPUT=${source}
+            COMMAND ${CMAKE_COMMAND} -DINPUT=${input} -DOUTPUT=${source}
                     -DSYMBOL=${symbol} -P ${PROJECT_SOURCE_DIR}/cmake/EmbedFile.cmake
-            DEPENDS ${asset_dir}/${name} ${PROJECT_SOURCE_DIR}/cmake/EmbedFile.cmake
+            DEPENDS ${input} ${PROJECT_SOURCE_DIR}/cmake/EmbedFile.cmake
             COMMENT "Embedding ${name}"
             VERBATIM)
         list(APPEND sources ${source})

@@ -42,6 +42,8 @@ web_packages=(
   emscripten nodejs
   # Unpacking the libraries' source packages (apt-get source), and GoogleTest's sources
   dpkg-dev googletest
+  # Cutting the embedded fonts down to the glyphs the game draws
+  fonttools
 )
 if [[ " $* " == *" --test "* ]]; then packages+=("${test_packages[@]}"); fi
 if [[ " $* " == *" --web "* ]]; then

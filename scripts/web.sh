@@ -24,18 +24,12 @@ source scripts/web/environment.sh
 build=$PWD/build-web
 prefix=$build/prefix
 sources=$build/sources
-# Debian source package of each library, as build-libs.sh names them.
-declare -A source_packages=(
-  [zlib]=zlib [png]=libpng1.6 [freetype]=freetype [ogg]=libogg [vorbis]=libvorbis [sdl2]=libsdl2
-)
-missing=()
-for library in "${!source_packages[@]}"; do
-  [ -f "$prefix/stamps/$library" ] || missing+=("${source_packages[$library]}")
-done
-if [ ${#missing[@]} -gt 0 ]; then
+# The libraries the prefix lacks or has from another recipe, by their Debian source packages.
+stale=$(bash scripts/web/build-libs.sh --stale "$prefix")
+if [ -n "$stale" ]; then
   mkdir -p "$sources"
   to_fetch=()
-  for package in "${missing[@]}"; do
+  for package in $stale; do
     compgen -G "$sources/$package-*/" >/dev/null || to_fetch+=("$package")
   done
   if [ ${#to_fetch[@]} -gt 0 ]; then

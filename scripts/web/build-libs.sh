@@ -3,15 +3,25 @@
 # emcc from their unpacked Debian sources into a prefix (include/, lib/). Each library's sources
 # are compiled directly: their own build systems either need files Debian leaves out of the
 # source (zlib's CMake wants win32/) or take half an hour to configure (SDL2's CMake under
-# emcmake). A library already in the prefix, built from the same source folder, is kept.
+# emcmake). A library already in the prefix, built from the same source folder by the same
+# recipe, is kept.
 # Usage: build-libs.sh SOURCES_FOLDER PREFIX
+#        build-libs.sh --stale PREFIX   lists the source packages of the libraries that the
+#                                       prefix lacks or has from another recipe
 set -euo pipefail
-sources=$(cd "$1" && pwd)
-prefix=$2
-mkdir -p "$prefix/include" "$prefix/lib" "$prefix/stamps"
-prefix=$(cd "$prefix" && pwd)
-objects_root=$prefix/objects
-flags=(-O2 -g0)
+if [ "$1" = --stale ]; then
+  stale_only=true
+  prefix=$2
+else
+  stale_only=false
+  sources=$(cd "$1" && pwd)
+  prefix=$2
+  mkdir -p "$prefix/include" "$prefix/lib" "$prefix/stamps"
+  prefix=$(cd "$prefix" && pwd)
+  objects_root=$prefix/objects
+fi
+# Small code: the browser downloads it.
+flags=(-Oz -g0)
 
 source_of() { # the unpacked folder of a Debian source package
   local found
@@ -38,17 +48,28 @@ archive() {
   rm -rf "$objects"
 }
 
-# Runs the build function of a library unless the prefix has it from the same source.
+# How a library is built: its build function and the flags, so that a changed recipe builds it
+# again.
+recipe_of() {
+  { declare -f archive "build_$1"; echo "${flags[*]}"; } | sha256sum | cut -c1-16
+}
+
+# Runs the build function of a library unless the prefix has it from the same source and recipe.
 library() {
-  local name=$1 folder
+  local name=$1 folder stamp
+  if $stale_only; then
+    [ "$(cut -d' ' -f2 "$prefix/stamps/$name" 2>/dev/null)" = "$(recipe_of "$name")" ] || echo "$2"
+    return
+  fi
   folder=$(source_of "$2")
-  if [ "$(cat "$prefix/stamps/$name" 2>/dev/null)" = "$(basename "$folder")" ]; then
+  stamp="$(basename "$folder") $(recipe_of "$name")"
+  if [ "$(cat "$prefix/stamps/$name" 2>/dev/null)" = "$stamp" ]; then
     echo "web.sh: $name is built already ($(basename "$folder"))"
     return
   fi
   echo "web.sh: building $name from $(basename "$folder")"
   "build_$name" "$folder"
-  basename "$folder" >"$prefix/stamps/$name"
+  echo "$stamp" >"$prefix/stamps/$name"
 }
 
 build_zlib() {
@@ -89,9 +110,24 @@ build_vorbis() {
 build_freetype() {
   local config=$prefix/include/freetype-build
   mkdir -p "$config"
-  sed 's|^/\* #define FT_CONFIG_OPTION_SYSTEM_ZLIB \*/|#define FT_CONFIG_OPTION_SYSTEM_ZLIB|' \
-    "$1/include/freetype/config/ftoption.h" >"$config/cadexa_ftoption.h"
+  # Off: what the game's TrueType fonts do not use (other containers and compressions, glyph
+  # names, bitmap, colour and variable fonts, the cmap formats that Unicode fonts do not have).
+  local unused=(
+    FT_CONFIG_OPTION_USE_LZW FT_CONFIG_OPTION_POSTSCRIPT_NAMES FT_CONFIG_OPTION_ADOBE_GLYPH_LIST
+    FT_CONFIG_OPTION_MAC_FONTS FT_CONFIG_OPTION_GUESSING_EMBEDDED_RFORK
+    FT_CONFIG_OPTION_INCREMENTAL FT_CONFIG_OPTION_SVG TT_CONFIG_OPTION_EMBEDDED_BITMAPS
+    TT_CONFIG_OPTION_COLOR_LAYERS TT_CONFIG_OPTION_POSTSCRIPT_NAMES TT_CONFIG_OPTION_BDF
+    TT_CONFIG_OPTION_GX_VAR_SUPPORT TT_CONFIG_CMAP_FORMAT_2 TT_CONFIG_CMAP_FORMAT_8
+    TT_CONFIG_CMAP_FORMAT_10 TT_CONFIG_CMAP_FORMAT_13 TT_CONFIG_CMAP_FORMAT_14
+  )
+  local edits=(-e 's|^/\* #define FT_CONFIG_OPTION_SYSTEM_ZLIB \*/|#define FT_CONFIG_OPTION_SYSTEM_ZLIB|')
+  for option in "${unused[@]}"; do edits+=(-e "s|^#define $option\\b|/* #define $option */|"); done
+  sed "${edits[@]}" "$1/include/freetype/config/ftoption.h" >"$config/cadexa_ftoption.h"
   grep -q '^#define FT_CONFIG_OPTION_SYSTEM_ZLIB' "$config/cadexa_ftoption.h"
+  if grep -E "^#define ($(IFS='|'; echo "${unused[*]}"))\\b" "$config/cadexa_ftoption.h"; then
+    echo "web.sh: FreeType's options file is not in the form expected" >&2
+    exit 1
+  fi
   printf '%s\n' 'FT_USE_MODULE( FT_Module_Class, sfnt_module_class )' \
     'FT_USE_MODULE( FT_Driver_ClassRec, tt_driver_class )' \
     'FT_USE_MODULE( FT_Renderer_Class, ft_smooth_renderer_class )' >"$config/cadexa_ftmodule.h"
@@ -106,7 +142,8 @@ build_freetype() {
   cp "$config/cadexa_ftmodule.h" "$prefix/include/freetype2/freetype/config/ftmodule.h"
 }
 
-# SDL's own emscripten configuration (SDL_config.h picks it); one thread, no dynamic API.
+# SDL's own emscripten configuration (SDL_config.h picks it); one thread, no dynamic API. The game
+# draws with GL itself and reads no joysticks or sensors: those subsystems are left out.
 build_sdl2() {
   local s=$1/src
   local dirs=(
@@ -121,7 +158,8 @@ build_sdl2() {
   shopt -s nullglob
   for d in "${dirs[@]}"; do files+=("$d"/*.c); done
   shopt -u nullglob
-  archive SDL2 -I"$1/include" -Wno-deprecated-declarations -- "${files[@]}"
+  archive SDL2 -I"$1/include" -Wno-deprecated-declarations \
+    -DSDL_RENDER_DISABLED=1 -DSDL_JOYSTICK_DISABLED=1 -DSDL_SENSOR_DISABLED=1 -- "${files[@]}"
   mkdir -p "$prefix/include/SDL2"
   cp "$1"/include/*.h "$prefix/include/SDL2/"
 }

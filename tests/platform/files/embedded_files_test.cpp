@@ -33,7 +33,7 @@ TEST(EmbeddedFiles, RegisteringANameAgainReplacesItsBytes) {
 TEST(EmbeddedFiles, ThePlatformFontIsEmbeddedByteForByte) {
     RegisterPlatformFiles();
     auto embedded = ReadFile("incbin::DejaVuSans.ttf");
-    auto onDisk = ReadFile(CADEXA_ASSETS_DIR "/DejaVuSans.ttf");
+    auto onDisk = ReadFile(CADEXA_EMBEDDED_FONTS_DIR "/DejaVuSans.ttf");
     ASSERT_TRUE(embedded);
     ASSERT_TRUE(onDisk);
     EXPECT_GT(embedded->size(), 1000u);

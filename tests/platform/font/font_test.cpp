@@ -166,6 +166,31 @@ TEST(Font, WhatIsNoFontGivesNoFont) {
     EXPECT_FALSE(LoadImageFont("incbin::test/half.ttf", 33, 0));
 }
 
+bool SameGlyph(const Glyph& a, const Glyph& b) {
+    return a.width == b.width && a.height == b.height && a.offsetX == b.offsetX &&
+           a.offsetY == b.offsetY && a.advance == b.advance && a.coverage == b.coverage;
+}
+
+// The browser's build embeds the font cut down to printable ASCII and Latin-1: those must draw
+// as the whole font draws them, hinting included, and anything else as the box the whole font
+// draws for what it lacks, not as nothing.
+TEST(Font, EmbeddedFontDrawsLatinOneAsTheWholeFontAndTheRestAsItsBox) {
+    RegisterDefaultFontFile();
+    for (int size : {10, 14, 33}) {
+        auto embedded = LoadImageFont("incbin::DejaVuSans.ttf", size, FONT_SMOOTH);
+        auto whole = LoadImageFont(REGULAR_FONT, size, FONT_SMOOTH);
+        ASSERT_TRUE(embedded && whole);
+        for (char16_t code = u' '; code <= u'\u00FF'; ++code) {
+            if (code > u'~' && code < u'\u00A0') continue;
+            EXPECT_TRUE(SameGlyph(embedded->GetGlyph(code), whole->GetGlyph(code)))
+                << "U+" << std::hex << static_cast<int>(code) << " at " << std::dec << size;
+        }
+        const Glyph& box = embedded->GetGlyph(u'\uE000');
+        EXPECT_GT(Ink(box), 0) << size;
+        EXPECT_TRUE(SameGlyph(box, whole->GetGlyph(u'\uE000'))) << size;
+    }
+}
+
 TEST(Font, DefaultFontIsTheEmbeddedSmoothFontAtFourteenPixels) {
     auto font = DefaultFont();
     ASSERT_TRUE(font);
