@@ -20,7 +20,7 @@ nice -n 10 cmake --build "$build" -j "$(nproc)" --target "${suites[@]}"
 # file system does not enforce. The desktop's run has them all.
 declare -A left_out=(
   [platform_tests]='Files/UnusableSoundTest.*:Sizes/HugeSoundTest.*'
-  [cadexa_tests]='IniSaveMissingFolder.*:Cases/SettingsFolderBlocked.*:Limits/IniSaveFailure.*'
+  [cadexa_tests]='IniSaveMissingFolder.*:Cases/SettingsFolderBlocked.*:Limits/IniSaveFailure.*:ChangedSettingsFile.RefusedValue*'
 )
 IFS=';' read -r -a node <<<"$WEB_NODE"
 passed=0
