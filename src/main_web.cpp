@@ -20,6 +20,7 @@
 #include <memory>
 #include <string>
 #include <sys/stat.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -86,11 +87,12 @@ int main(int argc, char** argv) {
     // folder writable by all, which the settings loader rightly refuses.
     chmod(platform::BROWSER_STORAGE_FOLDER, 0700);
     const std::vector<cadexa::SettingChange> changes = ChangesAsked(argc, argv);
-    const cadexa::SettingTexts texts =
+    cadexa::SettingTexts texts =
         cadexa::LoadSettingTexts(platform::ToText(locations.settingsFile.string()), changes);
     platform::SaveBrowserStorage();
     TellPageTheSettings(texts);
-    const cadexa::GameSettings settings = cadexa::ConvertSettings(texts);
+    // Moved, not copied: the sequence may be megabytes long.
+    const cadexa::GameSettings settings = cadexa::ConvertSettings(std::move(texts));
     // The page is the browser's full screen, asked for within the player's start gesture; the
     // canvas then fills it as it fills the page.
     if (settings.colourDepth != 0)
