@@ -47,9 +47,29 @@ function serve(folder) {
 // canvas pixels, for the canvas's size now: the keypad is 0.6 of the width at the X setting's
 // offset (5), four rows of three keys over the whole height. Right after each of the game's
 // animation frames, while what it drew is still in the drawing buffer, it notes which keys are
-// red; a frame the game left undrawn (unchanged) reads as transparent and is passed over. And
-// an analyser on every node that feeds the sound output notes when sound starts after silence.
+// red; a frame the game left undrawn (unchanged) is passed over. And an analyser on every node
+// that feeds the sound output notes when sound starts after silence.
 function installProbes() {
+  // The game's WebGL context as the game made it: a probe asking first would make it with
+  // attributes of its own. Whether the game drew is told by its calls, not by the buffer,
+  // which reads black, not transparent, when the game's context has no alpha.
+  let gameGl = null;
+  let drew = false;
+  const getContext = HTMLCanvasElement.prototype.getContext;
+  HTMLCanvasElement.prototype.getContext = function (...args) {
+    const context = getContext.apply(this, args);
+    if (args[0] === 'webgl2' && context && !gameGl) {
+      gameGl = context;
+      for (const name of ['clear', 'drawArrays', 'drawElements']) {
+        const call = context[name];
+        context[name] = function (...callArgs) {
+          drew = true;
+          return call.apply(this, callArgs);
+        };
+      }
+    }
+    return context;
+  };
   window.keyPoint = (key, canvas) => {
     const keyWidth = Math.trunc(canvas.width * 0.6) / 3;
     const keyHeight = canvas.height / 4;
@@ -64,20 +84,18 @@ function installProbes() {
     window.addEventListener(type, () => { window.lastInput = performance.now(); }, true);
   const pixel = new Uint8Array(4);
   function sample() {
-    const canvas = document.getElementById('canvas');
-    const gl = canvas && canvas.getContext('webgl2');
-    if (!gl) return;
+    const gl = gameGl;
+    if (!gl || !drew) return;
+    drew = false;
+    const canvas = gl.canvas;
     const red = [];
-    let drawn = false;
     for (let key = 0; key <= 10; ++key) {
       const [x, y] = window.keyPoint(key, canvas);
       gl.readPixels(x, canvas.height - 1 - y, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, pixel);
-      if (pixel[3] !== 255) continue;
-      drawn = true;
       if (pixel[0] === 255 && pixel[1] === 0 && pixel[2] === 0) red.push(key);
     }
-    if (drawn) window.drawnFrames = (window.drawnFrames ?? 0) + 1;
-    if (drawn && window.watchVolumeSlider) {
+    window.drawnFrames = (window.drawnFrames ?? 0) + 1;
+    if (window.watchVolumeSlider) {
       // The volume slider's column, right of the keypad by a fifth of its width, as drawn.
       const x = Math.trunc(Math.trunc(canvas.width * 0.6) * 1.2 + 2.5) + 4;
       const column = new Uint8Array(4 * canvas.height);
@@ -85,7 +103,7 @@ function installProbes() {
       window.volumeSliderShown = { x, height: canvas.height, pixels: [...column] };
     }
     const now = red.join('+');
-    if (drawn && now !== last) {
+    if (now !== last) {
       window.redKeys.push({ keys: now, time: performance.now() });
       last = now;
     }

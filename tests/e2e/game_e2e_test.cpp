@@ -31,6 +31,11 @@ std::string Settings(const std::string& game, const std::string& settings) {
     return "[Game]\n" + game + "[Settings]\n" + settings;
 }
 
+// Twenty threes at a quick pace keep key 3 red for more than three seconds on every preview,
+// so screenshots taken whenever a loaded machine gets to them are sure to catch the flash.
+const std::string TWENTY_THREES =
+    Settings("String=33333333333333333333\nStart=20\n", "Preview Time=20\n");
+
 bool IsRed(Rgb p) {
     return p.r > 180 && p.g < 90 && p.b < 90;
 }
@@ -205,12 +210,10 @@ TEST_F(Game, theWindowShowsTheApplicationIcon) {
     EXPECT_EQ(differing, 0);
 }
 
-// Twenty threes shown at a quick pace keep key 3 flashing for more than three seconds, so the
-// screenshots of the first frames, taken whenever the test gets to them, are sure to catch it
-// whatever the machine's load. (That the very first frame shows it is checked in-process, with
-// a clock that stands still: tests/window/first_frame_test.cpp.)
+// That the very first frame shows the key red is checked in-process, with a clock that stands
+// still: tests/window/first_frame_test.cpp.
 TEST_F(Game, theFirstFramesShowTheKeypadSlidersAndShadowsWithTheFirstPreviewedKeyRed) {
-    game.WriteSettings(Settings("String=33333333333333333333\nStart=20\n", "Preview Time=20\n"));
+    game.WriteSettings(TWENTY_THREES);
     std::optional<XwdImage> shot = StartAndWaitForTheFirstFrame();
     PollUntil(
         [&] {
@@ -267,6 +270,7 @@ TEST_F(Game, typingTheTargetCompletesALevelAndALongerPreviewFollows) {
 }
 
 TEST_F(Game, aWrongKeyCountsAFailAndReplaysThePreview) {
+    game.WriteSettings(TWENTY_THREES);
     StartAndWaitForTheFirstFrame();
     const std::optional<XwdImage> turn = WaitForThePlayersTurn();
     ASSERT_TRUE(turn.has_value());
@@ -279,12 +283,11 @@ TEST_F(Game, aWrongKeyCountsAFailAndReplaysThePreview) {
         },
         PLAY_TIMEOUT, 50ms);
     EXPECT_TRUE(failed);
-    // The replay flashes the keys of the target again; the typed 7 is not one of them.
+    // The replay flashes the key of the target again; the typed 7 is not it.
     const bool replayed = PollUntil(
         [&] {
             const std::optional<XwdImage> shot = game.Screenshot();
-            return shot && (IsRed(KeyColour(*shot, 3)) || IsRed(KeyColour(*shot, 10)) ||
-                            IsRed(KeyColour(*shot, 1)));
+            return shot && IsRed(KeyColour(*shot, 3));
         },
         PLAY_TIMEOUT, 30ms);
     EXPECT_TRUE(replayed);
@@ -315,6 +318,7 @@ TEST_F(Game, theDefaultSizeDrawsEveryPixelAsBeforeTheWindowCouldBeResized) {
 // for its new size: at 1000 x 800 every length is doubled, and a click lands on the key drawn
 // under the pointer.
 TEST_F(Game, aResizedWindowIsLaidOutAgainAndAClickLandsOnTheKeyDrawnThere) {
+    game.WriteSettings(TWENTY_THREES);
     StartAndWaitForTheFirstFrame();
     ASSERT_TRUE(WaitForThePlayersTurn().has_value());
     // At the screen's corner, so that all of it stays on the screen and in the screenshots.

@@ -76,34 +76,41 @@ function serve() {
 }
 
 // Runs in each page before its own scripts. Notes the WebGL 2 context the page makes, and
-// after each animation frame whether the frame drew (an undrawn frame's buffer reads
-// transparent): the first drawn frame's time, and the first drawn after each key down.
+// after each animation frame whether the page drew since the last (told by its calls: an
+// undrawn buffer reads black when the context has no alpha): the first drawn frame's time, and
+// the first drawn after each key down.
 function instrument() {
-  const probe = { context: null, firstFrame: null, keyDown: null, keyFrame: null, sampling: true };
+  const probe = {
+    context: null, firstFrame: null, keyDown: null, keyFrame: null, sampling: true, drew: false,
+  };
   window.benchProbe = probe;
   const getContext = HTMLCanvasElement.prototype.getContext;
   HTMLCanvasElement.prototype.getContext = function (...args) {
-    const context = getContext.apply(this, args);
-    if (args[0] === 'webgl2' && context && !probe.context) probe.context = context;
-    return context;
-  };
-  const pixel = new Uint8Array(4);
-  const drew = () => {
-    const gl = probe.context;
-    if (!gl) return false;
-    gl.readPixels(0, 0, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, pixel);
-    return pixel[3] !== 0;
+    const made = getContext.apply(this, args);
+    if (args[0] === 'webgl2' && made && !probe.context) {
+      probe.context = made;
+      for (const name of ['clear', 'drawArrays', 'drawElements']) {
+        const call = made[name];
+        made[name] = function (...callArgs) {
+          probe.drew = true;
+          return call.apply(this, callArgs);
+        };
+      }
+    }
+    return made;
   };
   window.addEventListener('keydown', () => {
     if (probe.keyDown !== null) return;
     probe.keyDown = performance.now();
     probe.sampling = true;
+    probe.drew = false;
   }, true);
   const request = window.requestAnimationFrame.bind(window);
   window.requestAnimationFrame = (callback) => request((time) => {
     callback(time);
-    // Only while something is awaited, so that the idle figures carry no reads.
-    if (!probe.sampling || !drew()) return;
+    // Only while something is awaited, so that the idle figures carry no work of the probe's.
+    if (!probe.sampling || !probe.drew) return;
+    probe.drew = false;
     const now = performance.now();
     if (probe.firstFrame === null) probe.firstFrame = now;
     else if (probe.keyDown !== null && probe.keyFrame === null) probe.keyFrame = now;
