@@ -66,6 +66,14 @@ struct Case {
 const Case CASES[] = {
     {"one long value",
      [](size_t bytes) { return "[Game]\nString=" + std::string(bytes - 15, '7') + "\n"; }},
+    // Quoted, a value's separators and comment marks are its own: none of them ends it.
+    {"quoted value",
+     [](size_t bytes) {
+         std::string value;
+         while (value.size() < bytes - 17)
+             value += "=;";
+         return "[Game]\nString=\"" + value + "\"\n";
+     }},
     {"many keys", [](size_t bytes) { return Repeated(bytes, "[Game]\n", "key#=value\n"); }},
     {"many sections", [](size_t bytes) { return Repeated(bytes, "", "[s#]\nk=v\n"); }},
     // As people write them: comments, blank lines, spacing, quotes, CR LF, keys out of order.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <iterator>
 #include <string_view>
 #include <type_traits>
 #include <utility>
@@ -38,35 +39,56 @@ std::basic_string_view<Char> Part(std::basic_string_view<Char> text, Range r) {
 
 // The fields of SmartSplit one at a time, untrimmed. A field is a run of the text: it ends at a
 // separator outside quotes, which is not part of it, or at the text's last character. What an
-// unclosed quote leaves at the end is no field.
+// unclosed quote leaves at the end is no field. A value may be megabytes long, so the text is
+// searched from quote to quote and separator, never a character at a time, and no part of it
+// is searched twice for a quote.
 template <class Char> class FieldScanner {
   public:
     FieldScanner(std::basic_string_view<Char> text, std::basic_string_view<Char> separator,
                  Char quote)
-        : text_(text), separator_(separator), quote_(quote) {}
+        : text_(text), separator_(separator), quote_(quote), quoteAt_(Find(quote, 0)) {}
 
     // The next field, or nullopt when there is none.
     std::optional<Range> Next() {
-        for (; position_ < text_.size(); ++position_) {
-            const Char c = text_[position_];
-            // Field n ends at the n-th separator character; the last one serves every later field.
-            const bool isSeparator =
-                !separator_.empty() && c == separator_[std::min(fields_, separator_.size() - 1)];
-            if (c == quote_) inQuote_ = !inQuote_;
-            if ((isSeparator || position_ + 1 == text_.size()) && !inQuote_) {
-                const Range field{start_, isSeparator ? position_ : position_ + 1};
-                start_ = ++position_;
-                ++fields_;
-                return field;
+        if (position_ >= text_.size()) return std::nullopt;
+        // Field n ends at the n-th separator character; the last one serves every later field.
+        const std::optional<Char> separator =
+            separator_.empty()
+                ? std::nullopt
+                : std::optional(separator_[std::min(fields_, separator_.size() - 1)]);
+        for (;;) {
+            if (quoteAt_ < position_) quoteAt_ = Find(quote_, position_);
+            if (inQuote_) {
+                if (quoteAt_ == text_.size()) return std::nullopt;
+                inQuote_ = false;
+                position_ = quoteAt_ + 1;
+                continue;
             }
+            const size_t separatorAt =
+                separator
+                    ? std::min(text_.substr(0, quoteAt_).find(*separator, position_), quoteAt_)
+                    : quoteAt_;
+            if (separatorAt < quoteAt_) return EndField(separatorAt, separatorAt + 1);
+            if (quoteAt_ == text_.size()) return EndField(text_.size(), text_.size());
+            inQuote_ = true;
+            position_ = quoteAt_ + 1;
         }
-        return std::nullopt;
     }
 
   private:
+    size_t Find(Char c, size_t from) const { return std::min(text_.find(c, from), text_.size()); }
+
+    Range EndField(size_t end, size_t next) {
+        const Range field{start_, end};
+        start_ = position_ = next;
+        ++fields_;
+        return field;
+    }
+
     std::basic_string_view<Char> text_;
     std::basic_string_view<Char> separator_;
     Char quote_;
+    size_t quoteAt_; // the first quote from position_ on, or the text's size
     size_t position_ = 0;
     size_t start_ = 0;
     size_t fields_ = 0;
@@ -139,8 +161,11 @@ class PieceWriter {
         while (!text.empty() && ok_) {
             if (used_ == piece_.size()) Flush();
             const size_t count = std::min(text.size(), piece_.size() - used_);
-            for (size_t index = 0; index < count; ++index)
-                piece_[used_ + index] = static_cast<uint8_t>(text[index] & 0xFF);
+            // In one pass the compiler can vectorise; a loop indexing the member array by used_
+            // cannot be, as each byte stored might, for all the compiler knows, change used_.
+            std::transform(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(count),
+                           piece_.data() + used_,
+                           [](char16_t code) { return static_cast<uint8_t>(code & 0xFF); });
             used_ += count;
             text.remove_prefix(count);
         }
@@ -293,6 +318,9 @@ std::string TTarnIni::LoadBytes(std::span<const uint8_t> bytes) {
     if (file.starts_with(BYTE_ORDER_MARK)) file.remove_prefix(BYTE_ORDER_MARK.size());
     const size_t fresh = Sections->_sections.size();
     TIniSection* current = nullptr; // where the keys under the last header go
+    // Where the key after the last one most likely goes: keys tend to come in order, though
+    // numbered ones in their own ("k9" before "k10") rather than the map's.
+    std::map<Text, Text>::iterator next;
 
     std::string loss;
     size_t number = 0;
@@ -330,6 +358,7 @@ std::string TTarnIni::LoadBytes(std::span<const uint8_t> bytes) {
         if (IsHeader(clean)) {
             current = AddSection(platform::ToText(clean.substr(1, clean.size() - 2)));
             if (current->Name.empty()) current = nullptr;
+            if (current) next = current->Values.end();
             continue;
         }
         if (!current) {
@@ -343,9 +372,8 @@ std::string TTarnIni::LoadBytes(std::span<const uint8_t> bytes) {
         auto text = [&](const std::optional<Range>& field) {
             return field ? Part(clean, Trimmed(clean, *field)) : std::string_view();
         };
-        // A file the game wrote has its keys in order, each then going straight to the end.
-        current->Values.insert_or_assign(current->Values.end(), platform::ToText(text(key)),
-                                         platform::ToText(text(value)));
+        next = std::next(current->Values.insert_or_assign(next, platform::ToText(text(key)),
+                                                          platform::ToText(text(value))));
     }
     GiveKeysToTheFirstOfTheirName(Sections->_sections, fresh);
     return loss;
