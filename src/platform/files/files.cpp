@@ -90,7 +90,7 @@ void SyncFolder(const std::string& folder) {
 // given (when `mode` is set); its name, or nullopt with the cause in `why`, and nothing left.
 std::optional<std::string> WriteTempFile(const std::string& path,
                                          const std::function<bool(const ByteSink&)>& produce,
-                                         std::optional<mode_t> mode, std::string* why) {
+                                         const std::optional<mode_t>& mode, std::string* why) {
     std::string tempPath;
     // Private while it is written; a file that replaces none gets the usual mode at once.
     const int fd = CreateTempFile(path, tempPath, mode ? 0600 : 0644);
