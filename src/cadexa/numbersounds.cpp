@@ -1,16 +1,19 @@
 #include "cadexa/numbersounds.h"
 
 #include <algorithm>
+#include <string>
 
 namespace cadexa {
 namespace {
 
 #ifdef __EMSCRIPTEN__
-// The browser's build has one thread: the sounds are decoded in LoadSounds, before any frame.
+// The browser's build has one thread: a sound is decoded when its key is first played.
 constexpr std::launch DECODING = std::launch::deferred;
 #else
 constexpr std::launch DECODING = std::launch::async;
 #endif
+
+constexpr size_t POINT = 10;
 
 void PlayIfLoaded(const std::shared_ptr<platform::Sound>& sound, platform::Channel& channel) {
     if (sound) platform::PlaySound(sound, channel);
@@ -18,39 +21,31 @@ void PlayIfLoaded(const std::shared_ptr<platform::Sound>& sound, platform::Chann
 
 } // namespace
 
-TDigitSpeaker::~TDigitSpeaker() {
-    WaitForSounds();
-}
-
 int32_t TDigitSpeaker::LoadSounds(const std::string& folder, const std::string& extension) {
     WaitForSounds();
-    loading_ = std::async(DECODING, [folder, extension] {
-        Sounds sounds;
-        for (size_t digit = 0; digit < 10; ++digit)
-            sounds[digit] =
-                platform::LoadSound(folder + "/" + std::to_string(digit) + "." + extension, 0);
-        sounds[10] = platform::LoadSound(folder + "/point." + extension, 0);
-        return sounds;
-    });
-    if constexpr (DECODING == std::launch::deferred) WaitForSounds();
+    for (size_t index = 0; index < loading_.size(); ++index) {
+        const std::string name = index == POINT ? "point" : std::to_string(index);
+        loading_[index] = std::async(DECODING, [path = folder + "/" + name + "." + extension] {
+            return platform::LoadSound(path, 0);
+        });
+    }
     return 0;
 }
 
+std::shared_ptr<platform::Sound>& TDigitSpeaker::Loaded(size_t index) {
+    std::shared_ptr<platform::Sound>& sound = index == POINT ? point : numbers[index];
+    if (loading_[index].valid()) sound = loading_[index].get();
+    return sound;
+}
+
 void TDigitSpeaker::WaitForSounds() {
-    if (!loading_.valid()) return;
-    const Sounds sounds = loading_.get();
-    std::copy_n(sounds.begin(), numbers.size(), numbers.begin());
-    point = sounds[10];
+    for (size_t index = 0; index < loading_.size(); ++index)
+        Loaded(index);
 }
 
 int32_t TDigitSpeaker::PlayDigit(int32_t digit, platform::Channel& channel) {
-    WaitForSounds();
     if (digit < 0) return 0;
-    if (digit >= 10) {
-        PlayIfLoaded(point, channel);
-    } else {
-        PlayIfLoaded(numbers[static_cast<size_t>(digit)], channel);
-    }
+    PlayIfLoaded(Loaded(std::min(static_cast<size_t>(digit), POINT)), channel);
     return 0;
 }
 

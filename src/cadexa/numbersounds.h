@@ -2,9 +2,10 @@
 // The digit speaker: one recorded sound per keypad key (digits 0 to 9 and the point), loaded
 // once from a folder and played on a channel that the caller owns. It relies only on the
 // platform's audio service. A file that is missing or does not decode leaves its key silent;
-// nothing is reported, and the speaker never allocates or changes a channel itself. The sounds
-// are decoded on a thread of their own, so that start-up goes on meanwhile (in the browser's
-// one-thread build, at once).
+// nothing is reported, and the speaker never allocates or changes a channel itself. Each sound
+// is decoded on a thread of its own, so that start-up goes on meanwhile, and a key waits only
+// for its own; in the browser's one-thread build each is decoded when its key is first played,
+// so that the first frame waits for one sound, not eleven.
 #include "platform/audio/audio.h"
 #include "platform/object.h"
 
@@ -18,11 +19,9 @@ namespace cadexa {
 
 class TDigitSpeaker : public platform::Object {
   public:
-    ~TDigitSpeaker() override;
-
     // Starts loading folder/0.extension .. folder/9.extension and folder/point.extension.
     virtual int32_t LoadSounds(const std::string& folder, const std::string& extension);
-    // 0 to 9 plays that digit, 10 or more the point, below 0 nothing. Waits for the sounds.
+    // 0 to 9 plays that digit, 10 or more the point, below 0 nothing. Waits for that sound.
     virtual int32_t PlayDigit(int32_t digit, platform::Channel& channel);
     // Returns once the sounds LoadSounds started on are in `numbers` and `point`.
     void WaitForSounds();
@@ -31,9 +30,10 @@ class TDigitSpeaker : public platform::Object {
     std::shared_ptr<platform::Sound> point;
 
   private:
-    // The digits' sounds, then the point's.
-    using Sounds = std::array<std::shared_ptr<platform::Sound>, 11>;
-    std::future<Sounds> loading_;
+    // Sound `index` of the digits' and then the point's, in `numbers` or `point` once loaded.
+    std::shared_ptr<platform::Sound>& Loaded(size_t index);
+
+    std::array<std::future<std::shared_ptr<platform::Sound>>, 11> loading_;
 };
 
 } // namespace cadexa
