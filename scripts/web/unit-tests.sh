@@ -3,6 +3,8 @@
 # logic, toolkit, text and settings on a 32-bit target. The suites that need child processes,
 # other users, FIFOs or a window are the desktop's alone (tests/CMakeLists.txt). Uses the
 # libraries scripts/web.sh builds into build-web/prefix/, and Debian's GoogleTest sources.
+# Warnings in the project's own code are errors here, as on the desktop: clang on a 32-bit
+# target warns of conversions that GCC on the desktop lets pass.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 # shellcheck source=scripts/web/environment.sh
@@ -10,7 +12,7 @@ source scripts/web/environment.sh
 
 build=$PWD/build-web-tests
 suites=(platform_tests aurel_tests gui_tests cadexa_tests)
-emcmake cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DCADEXA_TESTS=ON \
+emcmake cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DCADEXA_TESTS=ON -DCADEXA_STRICT=ON \
   -DCADEXA_GTEST_SOURCE=/usr/src/googletest -DCADEXA_WEB_PREFIX="$PWD/build-web/prefix" \
   -DCMAKE_CROSSCOMPILING_EMULATOR="$WEB_NODE" >/dev/null
 nice -n 10 cmake --build "$build" -j "$(nproc)" --target "${suites[@]}"

@@ -48,7 +48,7 @@ class DigitSpeaker : public testing::Test {
 TEST_F(DigitSpeaker, LoadsTheElevenSoundsFromTheFolder) {
     speaker.LoadSounds(SOUND_DIR, "ogg");
     speaker.WaitForSounds();
-    for (int d = 0; d < 10; ++d) {
+    for (size_t d = 0; d < 10; ++d) {
         ASSERT_NE(speaker.numbers[d], nullptr) << d;
         EXPECT_EQ(speaker.numbers[d]->Name(), SOUND_DIR + "/" + std::to_string(d) + ".ogg");
         EXPECT_GT(speaker.numbers[d]->Frames(), 0u) << d;

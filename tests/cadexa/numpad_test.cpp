@@ -18,11 +18,16 @@ class Numpad : public testing_support::GadgetScreen {
         return pad;
     }
 
+    // Key `index` of the pad, by the int32_t index the pad's events carry.
+    const std::shared_ptr<gui::cxButton>& Key(int32_t index) const {
+        return pad->Buttons()[static_cast<size_t>(index)];
+    }
+
     // Which keys are flashing, by index.
     std::vector<int32_t> Flashing() const {
         std::vector<int32_t> keys;
         for (int32_t i = 0; i < 11; ++i)
-            if (pad->Buttons()[i]->flashtime.Pending(platform::Millisecs())) keys.push_back(i);
+            if (Key(i)->flashtime.Pending(platform::Millisecs())) keys.push_back(i);
         return keys;
     }
 
@@ -31,10 +36,10 @@ class Numpad : public testing_support::GadgetScreen {
         ASSERT_EQ(log->Ids(), (std::vector<int32_t>{gui::EVENT_GADGETACTION}));
         const gui::cxEvent& e = *log->events[0];
         EXPECT_EQ(e.data, static_cast<float>(index));
-        EXPECT_EQ(e.origin, pad->Buttons()[index]);
+        EXPECT_EQ(e.origin, Key(index));
         EXPECT_EQ(e.source, pad);
         ASSERT_NE(e.parent, nullptr);
-        EXPECT_EQ(e.parent->source, pad->Buttons()[index]);
+        EXPECT_EQ(e.parent->source, Key(index));
     }
 
     // Checks that key `index` was pressed and flashes, or, for -1, that nothing happened.
@@ -63,9 +68,9 @@ TEST_P(NumpadLayout, PlacesTheKeysInACalculatorGrid) {
     const LayoutCase& c = GetParam();
     Make(c.area.x, c.area.y, c.area.w, c.area.h);
     for (int32_t i = 0; i < 11; ++i) {
-        ASSERT_NE(pad->Buttons()[i], nullptr);
-        EXPECT_EQ(Place(*pad->Buttons()[i]), c.keys[i]) << "key " << i;
-        EXPECT_EQ(pad->Buttons()[i]->GetText(), i == 10 ? u"." : platform::IntToText(i));
+        ASSERT_NE(Key(i), nullptr);
+        EXPECT_EQ(Place(*Key(i)), c.keys[i]) << "key " << i;
+        EXPECT_EQ(Key(i)->GetText(), i == 10 ? u"." : platform::IntToText(i));
     }
     EXPECT_EQ(pad->GetX(), c.keys[7].x);
     EXPECT_EQ(pad->GetY(), c.keys[7].y);
@@ -125,7 +130,7 @@ TEST_F(Numpad, KeysAreDrawnInCreationOrderOneToNineThenZeroThenThePoint) {
                 {int32_t(p.x) - 1, int32_t(p.y) - 1, int32_t(p.width) + 2, int32_t(p.height) + 2});
     std::vector<Rect> expected;
     for (int32_t i : {1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 10})
-        expected.push_back(Place(*pad->Buttons()[i]));
+        expected.push_back(Place(*Key(i)));
     EXPECT_EQ(blocks, expected);
 }
 
@@ -242,7 +247,7 @@ TEST_P(NumpadCodePress, PressWithoutAnEventStandsInAnActionFromTheKeypad) {
     EXPECT_EQ(e.extra, nullptr);
     EXPECT_EQ(e.parent->data, static_cast<float>(index));
     EXPECT_EQ(Flashing(), (std::vector<int32_t>{index}));
-    EXPECT_EQ(pad->Buttons()[index]->flashtime.At(), 1300);
+    EXPECT_EQ(Key(index)->flashtime.At(), 1300);
 }
 
 // Here `code` is the index handed to PressButton.

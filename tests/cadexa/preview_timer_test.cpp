@@ -46,12 +46,15 @@ std::vector<Press> Play(TPreviewTimer& timer, const TimerCase& c) {
     timer.Start(c.keys, start);
     std::vector<Press> presses;
     for (int32_t ms = 0; ms < 2000; ++ms) {
-        const int32_t now = static_cast<int32_t>(static_cast<uint32_t>(c.startedAt) + ms);
+        const int32_t now =
+            static_cast<int32_t>(static_cast<uint32_t>(c.startedAt) + static_cast<uint32_t>(ms));
         const std::optional<int32_t> key = timer.KeyDue(now, c.sequence);
         if (!key) continue;
         presses.push_back({*key, ms});
         ms += c.pressCost;
-        timer.Pressed(static_cast<int32_t>(static_cast<uint32_t>(c.startedAt) + ms), c.pace);
+        timer.Pressed(
+            static_cast<int32_t>(static_cast<uint32_t>(c.startedAt) + static_cast<uint32_t>(ms)),
+            c.pace);
     }
     return presses;
 }

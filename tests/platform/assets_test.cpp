@@ -26,7 +26,7 @@ void PrintTo(const Rgba& p, std::ostream* os) {
 }
 
 Rgba PixelAt(const Image& image, int x, int y) {
-    const uint8_t* p = &image.Pixels()[(static_cast<size_t>(y) * image.Width() + x) * 4];
+    const uint8_t* p = &image.Pixels()[static_cast<size_t>(y * image.Width() + x) * 4];
     return {p[0], p[1], p[2], p[3]};
 }
 
@@ -41,8 +41,9 @@ TEST(ShadowImage, IsABlackRampThatEndsInTransparentWhite) {
     ASSERT_NE(image, nullptr);
     ASSERT_EQ(image->Width(), 20);
     ASSERT_EQ(image->Height(), 1);
-    for (int x = 0; x < 19; ++x)
-        EXPECT_EQ(PixelAt(*image, x, 0), (Rgba{0, 0, 0, alphas[x]})) << "pixel " << x;
+    for (size_t x = 0; x < alphas.size(); ++x)
+        EXPECT_EQ(PixelAt(*image, static_cast<int>(x), 0), (Rgba{0, 0, 0, alphas[x]}))
+            << "pixel " << x;
     EXPECT_EQ(PixelAt(*image, 19, 0), (Rgba{255, 255, 255, 0}));
 }
 

@@ -79,9 +79,11 @@ class FreeTypeFont : public ImageFont {
         glyph.height = rows + 2 * border;
         glyph.offsetX = slot->bitmap_left - border;
         glyph.offsetY = ascender_ - slot->bitmap_top - border;
-        glyph.coverage.assign(static_cast<size_t>(glyph.width) * glyph.height, 0);
+        glyph.coverage.assign(static_cast<size_t>(glyph.width) * static_cast<size_t>(glyph.height),
+                              0);
         for (int y = 0; y < rows; ++y) {
-            const unsigned char* row = bitmap.buffer + static_cast<size_t>(y) * bitmap.pitch;
+            const unsigned char* row =
+                bitmap.buffer + static_cast<size_t>(y) * static_cast<size_t>(bitmap.pitch);
             const auto at = static_cast<std::ptrdiff_t>(y + border) * glyph.width + border;
             std::copy(row, row + columns, glyph.coverage.begin() + at);
         }

@@ -46,10 +46,11 @@ void PostEvent(const std::shared_ptr<Event>& event) {
     switch (event->id) {
     case EVENT_KEYDOWN:
     case EVENT_KEYREPEAT:
-        if (KnownKey(event->data) && event->data != 0) s.held[event->data] = true;
+        if (KnownKey(event->data) && event->data != 0)
+            s.held[static_cast<size_t>(event->data)] = true;
         break;
     case EVENT_KEYUP:
-        if (KnownKey(event->data)) s.held[event->data] = false;
+        if (KnownKey(event->data)) s.held[static_cast<size_t>(event->data)] = false;
         break;
     case EVENT_MOUSEDOWN:
     case EVENT_MOUSEUP:
@@ -68,7 +69,7 @@ void PostEvent(const std::shared_ptr<Event>& event) {
 }
 
 bool KeyDown(int32_t code) {
-    return KnownKey(code) && State().held[code];
+    return KnownKey(code) && State().held[static_cast<size_t>(code)];
 }
 
 int32_t MouseX() {

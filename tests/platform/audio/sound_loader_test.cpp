@@ -16,7 +16,7 @@ namespace {
 const std::string DATA = (std::filesystem::path(__FILE__).parent_path() / "data").string() + "/";
 
 // Counts sign changes of one channel: a 440 Hz tone of 0.1 s has about 88.
-int ZeroCrossings(const Sound& sound, int channel) {
+int ZeroCrossings(const Sound& sound, size_t channel) {
     int crossings = 0;
     const auto& s = sound.Samples();
     for (size_t f = 1; f < sound.Frames(); ++f) {
@@ -27,7 +27,7 @@ int ZeroCrossings(const Sound& sound, int channel) {
     return crossings;
 }
 
-int Peak(const Sound& sound, int channel) {
+int Peak(const Sound& sound, size_t channel) {
     int peak = 0;
     for (size_t f = 0; f < sound.Frames(); ++f) {
         peak = std::max(peak, std::abs(static_cast<int>(sound.Samples()[f * 2 + channel])));
@@ -167,7 +167,8 @@ TEST_P(CutSoundTest, AFileCutShortGivesNoSound) {
     if (GetParam() == 0) {
         // Exactly at the start of the last page, where decoding alone would end quietly.
         for (size_t i = whole.size() - 4; i > 0 && length == 0; --i) {
-            if (std::equal(whole.begin() + i, whole.begin() + i + 4, "OggS")) length = i;
+            const auto at = whole.begin() + static_cast<std::ptrdiff_t>(i);
+            if (std::equal(at, at + 4, "OggS")) length = i;
         }
         ASSERT_GT(length, 0u);
     } else {

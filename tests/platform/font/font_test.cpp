@@ -16,11 +16,14 @@ int Ink(const Glyph& glyph) {
 }
 
 bool BorderIsClear(const Glyph& glyph) {
+    const auto at = [&](int x, int y) {
+        return glyph.coverage[static_cast<size_t>(y * glyph.width + x)];
+    };
     for (int x = 0; x < glyph.width; ++x) {
-        if (glyph.coverage[x] || glyph.coverage[(glyph.height - 1) * glyph.width + x]) return false;
+        if (at(x, 0) || at(x, glyph.height - 1)) return false;
     }
     for (int y = 0; y < glyph.height; ++y) {
-        if (glyph.coverage[y * glyph.width] || glyph.coverage[y * glyph.width + glyph.width - 1]) {
+        if (at(0, y) || at(glyph.width - 1, y)) {
             return false;
         }
     }

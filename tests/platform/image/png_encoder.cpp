@@ -22,7 +22,8 @@ void Flush(png_structp) {}
 bool Encode(png_structp png, png_infop info, const PngRecipe& recipe, Encoding& encoding) {
     if (setjmp(png_jmpbuf(png))) return false;
     png_set_write_fn(png, &encoding, Append, Flush);
-    png_set_IHDR(png, info, recipe.width, recipe.height, recipe.bitDepth, recipe.colorType,
+    png_set_IHDR(png, info, static_cast<png_uint_32>(recipe.width),
+                 static_cast<png_uint_32>(recipe.height), recipe.bitDepth, recipe.colorType,
                  recipe.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     if (!recipe.palette.empty()) {
@@ -47,7 +48,7 @@ bool Encode(png_structp png, png_infop info, const PngRecipe& recipe, Encoding& 
     png_write_info(png, info);
     size_t stride = recipe.rows.size() / static_cast<size_t>(recipe.height);
     for (int y = 0; y < recipe.height; ++y)
-        encoding.rows.push_back(recipe.rows.data() + y * stride);
+        encoding.rows.push_back(recipe.rows.data() + static_cast<size_t>(y) * stride);
     png_write_image(png, const_cast<png_bytepp>(encoding.rows.data()));
     png_write_end(png, nullptr);
     return true;

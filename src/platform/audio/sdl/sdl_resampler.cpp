@@ -46,7 +46,7 @@ bool AppendResampled(const std::vector<int16_t>& stereo, long rate, std::vector<
         out.resize(done + (converted ? static_cast<size_t>(got) / 2 : 0));
     }
     SDL_FreeAudioStream(stream);
-    out.resize(converted ? start + wanted * AUDIO_CHANNELS : start);
+    out.resize(converted ? start + static_cast<size_t>(wanted) * AUDIO_CHANNELS : start);
     return converted;
 }
 

@@ -72,8 +72,8 @@ std::optional<AtlasRegion> TextureAtlas::ImageRegion(const Image& image) {
                 const int sourceY = std::clamp(y - 1, 0, height - 1);
                 for (int x = 0; x < rimmed.width; ++x) {
                     const int sourceX = std::clamp(x - 1, 0, width - 1);
-                    std::memcpy(&block.rgba[(static_cast<size_t>(y) * rimmed.width + x) * 4],
-                                &rgba[(static_cast<size_t>(sourceY) * width + sourceX) * 4], 4);
+                    std::memcpy(&block.rgba[static_cast<size_t>(y * rimmed.width + x) * 4],
+                                &rgba[static_cast<size_t>(sourceY * width + sourceX) * 4], 4);
                 }
             }
             changes_.blocks.push_back(std::move(block));

@@ -32,7 +32,7 @@ class SquareFont : public ImageFont {
 using Texel = std::array<uint8_t, 4>;
 
 Texel TexelOf(const TextureAtlas::Block& block, int x, int y) {
-    const size_t i = (static_cast<size_t>(y) * block.place.width + x) * 4;
+    const size_t i = static_cast<size_t>(y * block.place.width + x) * 4;
     return {block.rgba[i], block.rgba[i + 1], block.rgba[i + 2], block.rgba[i + 3]};
 }
 
