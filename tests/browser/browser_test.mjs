@@ -10,6 +10,7 @@ import http from 'node:http';
 import fs from 'node:fs';
 import path from 'node:path';
 import puppeteer from 'puppeteer-core';
+import { watchGameDrawing } from './game_drawing.mjs';
 
 const site = path.resolve(process.argv[2] ?? '');
 const TYPES = {
@@ -47,29 +48,10 @@ function serve(folder) {
 // canvas pixels, for the canvas's size now: the keypad is 0.6 of the width at the X setting's
 // offset (5), four rows of three keys over the whole height. Right after each of the game's
 // animation frames, while what it drew is still in the drawing buffer, it notes which keys are
-// red; a frame the game left undrawn (unchanged) is passed over. And an analyser on every node
-// that feeds the sound output notes when sound starts after silence.
+// red; a frame the game left undrawn (unchanged) is passed over (watchGameDrawing tells them
+// apart). And an analyser on every node that feeds the sound output notes when sound starts
+// after silence.
 function installProbes() {
-  // The game's WebGL context as the game made it: a probe asking first would make it with
-  // attributes of its own. Whether the game drew is told by its calls, not by the buffer,
-  // which reads black, not transparent, when the game's context has no alpha.
-  let gameGl = null;
-  let drew = false;
-  const getContext = HTMLCanvasElement.prototype.getContext;
-  HTMLCanvasElement.prototype.getContext = function (...args) {
-    const context = getContext.apply(this, args);
-    if (args[0] === 'webgl2' && context && !gameGl) {
-      gameGl = context;
-      for (const name of ['clear', 'drawArrays', 'drawElements']) {
-        const call = context[name];
-        context[name] = function (...callArgs) {
-          drew = true;
-          return call.apply(this, callArgs);
-        };
-      }
-    }
-    return context;
-  };
   window.keyPoint = (key, canvas) => {
     const keyWidth = Math.trunc(canvas.width * 0.6) / 3;
     const keyHeight = canvas.height / 4;
@@ -84,9 +66,10 @@ function installProbes() {
     window.addEventListener(type, () => { window.lastInput = performance.now(); }, true);
   const pixel = new Uint8Array(4);
   function sample() {
-    const gl = gameGl;
-    if (!gl || !drew) return;
-    drew = false;
+    const drawing = window.gameDrawing;
+    const gl = drawing.context;
+    if (!gl || !drawing.drew) return;
+    drawing.drew = false;
     const canvas = gl.canvas;
     const red = [];
     for (let key = 0; key <= 10; ++key) {
@@ -209,6 +192,7 @@ async function openPage(address = url, viewport = { width: 800, height: 600 }) {
     if (message.type() === 'error') consoleErrors.push(message.text());
   });
   page.on('pageerror', (error) => consoleErrors.push(error.message));
+  await page.evaluateOnNewDocument(watchGameDrawing);
   await page.evaluateOnNewDocument(installProbes);
   await load(page, address);
   return page;

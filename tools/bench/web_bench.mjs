@@ -12,8 +12,9 @@ import zlib from 'node:zlib';
 import { createRequire } from 'node:module';
 
 const here = path.dirname(new URL(import.meta.url).pathname);
-// The puppeteer-core that the browser tests pin.
+// The puppeteer-core that the browser tests pin, and their probe of the game's drawing.
 const puppeteer = createRequire(path.join(here, '../../tests/browser/package.json'))('puppeteer-core');
+const { watchGameDrawing } = await import('../../tests/browser/game_drawing.mjs');
 
 const site = path.resolve(process.argv[2] ?? '');
 const out = path.resolve(process.argv[3] ?? '');
@@ -75,42 +76,25 @@ function serve() {
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
-// Runs in each page before its own scripts. Notes the WebGL 2 context the page makes, and
-// after each animation frame whether the page drew since the last (told by its calls: an
-// undrawn buffer reads black when the context has no alpha): the first drawn frame's time, and
-// the first drawn after each key down.
+// Runs in each page before its own scripts, after watchGameDrawing. Notes after each animation
+// frame whether the page drew since the last: the first drawn frame's time, and the first
+// drawn after each key down.
 function instrument() {
-  const probe = {
-    context: null, firstFrame: null, keyDown: null, keyFrame: null, sampling: true, drew: false,
-  };
+  const probe = { firstFrame: null, keyDown: null, keyFrame: null, sampling: true };
   window.benchProbe = probe;
-  const getContext = HTMLCanvasElement.prototype.getContext;
-  HTMLCanvasElement.prototype.getContext = function (...args) {
-    const made = getContext.apply(this, args);
-    if (args[0] === 'webgl2' && made && !probe.context) {
-      probe.context = made;
-      for (const name of ['clear', 'drawArrays', 'drawElements']) {
-        const call = made[name];
-        made[name] = function (...callArgs) {
-          probe.drew = true;
-          return call.apply(this, callArgs);
-        };
-      }
-    }
-    return made;
-  };
+  const drawing = window.gameDrawing;
   window.addEventListener('keydown', () => {
     if (probe.keyDown !== null) return;
     probe.keyDown = performance.now();
     probe.sampling = true;
-    probe.drew = false;
+    drawing.drew = false;
   }, true);
   const request = window.requestAnimationFrame.bind(window);
   window.requestAnimationFrame = (callback) => request((time) => {
     callback(time);
     // Only while something is awaited, so that the idle figures carry no work of the probe's.
-    if (!probe.sampling || !probe.drew) return;
-    probe.drew = false;
+    if (!probe.sampling || !drawing.drew) return;
+    drawing.drew = false;
     const now = performance.now();
     if (probe.firstFrame === null) probe.firstFrame = now;
     else if (probe.keyDown !== null && probe.keyFrame === null) probe.keyFrame = now;
@@ -133,6 +117,7 @@ async function measure(browser, url, isGame) {
   try {
     const page = await context.newPage();
     await page.setViewport(VIEWPORT);
+    await page.evaluateOnNewDocument(watchGameDrawing);
     await page.evaluateOnNewDocument(instrument);
     const session = await page.createCDPSession();
     await session.send('Performance.enable');
@@ -153,7 +138,7 @@ async function measure(browser, url, isGame) {
       return window.benchProbe.firstFrame - navigation.startTime;
     });
     const canvas = await page.evaluate(() => {
-      const gl = window.benchProbe.context;
+      const gl = window.gameDrawing.context;
       return { width: gl.drawingBufferWidth, height: gl.drawingBufferHeight };
     });
     // The key down of the start gesture is not the one measured.
