@@ -11,7 +11,6 @@
 #include "cadexa/startup.h"
 #include "platform/app/app.h"
 #include "platform/files/web/browser_storage.h"
-#include "platform/image/image.h"
 #include "platform/text.h"
 #include "platform/window/window.h"
 
@@ -81,7 +80,6 @@ int main(int argc, char** argv) {
     // Never freed: the browser's frames use it after main has returned.
     Run* run = new Run;
     platform::SetAppTitle("Cadexa");
-    platform::SetAppIcon(platform::LoadImage(cadexa::APP_ICON));
     const cadexa::FileLocations locations = BrowserLocations();
     // The page's storage is the player's alone, but the browser's file system makes every
     // folder writable by all, which the settings loader rightly refuses.
