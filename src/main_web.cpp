@@ -1,10 +1,12 @@
-// Program entry in the browser. The page starts it on the player's first gesture, so that the
-// sound may play from the first preview on. The settings file lives in the browser's storage:
-// read and written back once, as on the desktop, then kept there; the arguments, "Key=value"
-// each, are the changes the page's settings form or address asks for, made to the file as it
-// is read. The page is told the settings as they then stand, for its form. The digit sounds
-// come with the page. Then the canvas, the game screen, and one frame on each of the browser's
-// animation frames; the page's start screen comes back when the game ends.
+// Program entry in the browser. The page starts it as soon as it has loaded, so that all the
+// start's work is done while the start screen waits for the player; the player's first gesture
+// then starts the frames (StartPlaying), and with it the sound, so that the first preview is
+// heard. The settings file lives in the browser's storage: read and written back once, as on
+// the desktop, then kept there; the arguments, "Key=value" each, are the changes the page's
+// settings form or address asks for, made to the file as it is read. The page is told the
+// settings as they then stand, for its form. The digit sounds come with the page. Then the
+// canvas, the game screen drawn once unseen, and on the gesture one frame on each of the
+// browser's animation frames; the page's start screen comes back when the game ends.
 #include "cadexa/file_locations.h"
 #include "cadexa/setting_changes.h"
 #include "cadexa/settings.h"
@@ -32,7 +34,12 @@ constexpr int CANVAS_HEIGHT = 400;
 struct Run {
     cadexa::GameStartup startup;
     std::shared_ptr<cadexa::cxGame> game;
+    bool fullScreen = false;
+    bool playing = false;
 };
+
+// Made by main, never freed: the browser's frames use it after main has returned.
+Run* prepared = nullptr;
 
 cadexa::FileLocations BrowserLocations() {
     cadexa::FileLocations locations;
@@ -76,8 +83,21 @@ void Frame(void* argument) {
 
 } // namespace
 
+// The page calls it within the player's start gesture, once main has succeeded.
+extern "C" EMSCRIPTEN_KEEPALIVE void StartPlaying() {
+    if (!prepared || prepared->playing) return;
+    prepared->playing = true;
+    // The page becomes the browser's full screen, which is only granted within a gesture; the
+    // canvas then fills it as it fills the page.
+    if (prepared->fullScreen)
+        EM_ASM({
+            if (Module.goFullScreen) Module.goFullScreen();
+        });
+    // Zero frames a second: on the browser's animation frames.
+    emscripten_set_main_loop_arg(Frame, prepared, 0, 0);
+}
+
 int main(int argc, char** argv) {
-    // Never freed: the browser's frames use it after main has returned.
     Run* run = new Run;
     platform::SetAppTitle("Cadexa");
     const cadexa::FileLocations locations = BrowserLocations();
@@ -91,12 +111,7 @@ int main(int argc, char** argv) {
     TellPageTheSettings(texts);
     // Moved, not copied: the sequence may be megabytes long.
     const cadexa::GameSettings settings = cadexa::ConvertSettings(std::move(texts));
-    // The page is the browser's full screen, asked for within the player's start gesture; the
-    // canvas then fills it as it fills the page.
-    if (settings.colourDepth != 0)
-        EM_ASM({
-            if (Module.goFullScreen) Module.goFullScreen();
-        });
+    run->fullScreen = settings.colourDepth != 0;
     const platform::GraphicsResult graphics =
         platform::OpenGraphics(CANVAS_WIDTH, CANVAS_HEIGHT, 0, 60, 0);
     if (!graphics.ok) {
@@ -106,7 +121,6 @@ int main(int argc, char** argv) {
     run->game = cadexa::CreateGameScreen(settings, cadexa::FindSoundFolder(locations).string());
     platform::SetClsColor(255, 255, 255);
     cadexa::DrawFirstFrameUnseen(*run->game);
-    // Zero frames a second: on the browser's animation frames.
-    emscripten_set_main_loop_arg(Frame, run, 0, 0);
+    prepared = run;
     return 0;
 }

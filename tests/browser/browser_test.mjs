@@ -2,9 +2,10 @@
 // the first preview's keys flashing red in the sequence's order and its words reaching the
 // sound output, answers typed, clicked and tapped (a level won, a fail counted), a phone's
 // screen played by touch with a slider dragged, a large page and a resized one, the settings
-// form and the settings in the address, offline play after the first visit, and an installable
-// web app. The site folder (build-web/site) is served on 127.0.0.1 by this script. Ends with
-// the line "N passed, N failed"; exits non-zero when a test failed.
+// form and the settings in the address, full screen, a browser without WebGL 2, offline play
+// after the first visit, and an installable web app. The site folder (build-web/site) is served
+// on 127.0.0.1 by this script. Ends with the line "N passed, N failed"; exits non-zero when a
+// test failed.
 // Usage: node browser_test.mjs SITE_FOLDER
 import http from 'node:http';
 import fs from 'node:fs';
@@ -174,6 +175,8 @@ const browser = await puppeteer.launch({
     '--headless=new', '--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
     '--disable-background-networking', '--disable-component-update', '--disable-sync',
     '--no-first-run',
+    // As a player's browser: sound starts only after a gesture on the page.
+    '--autoplay-policy=user-gesture-required',
   ],
 });
 // Every page's console errors; the ones a test expects it takes out of here.
@@ -433,8 +436,9 @@ try {
   });
 
   await test("settings in the address are written to the file, which refuses a value it cannot keep", async () => {
-    const player = await openPage(`${url}?String=27.18&Start=4&X=5%0A%5BGame%5D`);
+    // The game reads the settings as the page loads.
     const errorsBefore = consoleErrors.length;
+    const player = await openPage(`${url}?String=27.18&Start=4&X=5%0A%5BGame%5D`);
     await startGame(player, '2 7 10 1');
     const file = await settingsFile(player);
     check(settingOf(file, 'String') === '27.18' && settingOf(file, 'Start') === '4',
@@ -445,6 +449,39 @@ try {
       `the refusal said: ${said.join(' | ')}`);
     check(await player.evaluate(() => location.search) === '', 'the address kept its settings');
     await player.browserContext().close();
+  });
+
+  await test('with Fullscreen=1 the start gesture takes the screen, and the game fills it', async () => {
+    const player = await openPage(`${url}?Fullscreen=1`);
+    await startGame(player);
+    const full = await player.evaluate(() => document.fullscreenElement?.id ?? 'none');
+    check(full === 'stage', `the page's full-screen element is ${full}`);
+    checkDrawnAtPageSize(await canvasSizes(player));
+    await player.browserContext().close();
+  });
+
+  await test('where the browser has no WebGL 2 the start screen says why, and stays', async () => {
+    const context = await browser.createBrowserContext();
+    const visitor = await context.newPage();
+    await visitor.evaluateOnNewDocument(() => {
+      const getContext = HTMLCanvasElement.prototype.getContext;
+      HTMLCanvasElement.prototype.getContext = function (type, ...rest) {
+        return type === 'webgl2' ? null : getContext.call(this, type, ...rest);
+      };
+    });
+    const said = [];
+    visitor.on('console', (message) => {
+      if (message.type() === 'error') said.push(message.text());
+    });
+    await visitor.goto(url);
+    await visitor.waitForFunction(() => document.getElementById('start').textContent.startsWith('Cadexa'),
+      { timeout: 60000 });
+    const shown = await visitor.$eval('#start', (start) => start.textContent);
+    check(shown.startsWith('Cadexa cannot open its canvas: no WebGL 2 context') && said.includes(shown),
+      `the start screen shows "${shown}"; the console: ${said.join(' | ')}`);
+    await visitor.keyboard.press('Enter');
+    check(!(await visitor.$eval('#start', (start) => start.hidden)), 'a key press hid the reason');
+    await context.close();
   });
 
   await test('after the first visit the site starts and plays offline', async () => {

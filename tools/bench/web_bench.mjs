@@ -133,9 +133,11 @@ async function measure(browser, url, isGame) {
     }
     await page.waitForFunction(() => window.benchProbe.firstFrame !== null,
                                { timeout: 60000, polling: 10 });
-    const firstFrame = await page.evaluate(() => {
+    const [firstFrame, gestureToFrame] = await page.evaluate(() => {
       const navigation = performance.getEntriesByType('navigation')[0];
-      return window.benchProbe.firstFrame - navigation.startTime;
+      const probe = window.benchProbe;
+      return [probe.firstFrame - navigation.startTime,
+              probe.keyDown === null ? null : probe.firstFrame - probe.keyDown];
     });
     const canvas = await page.evaluate(() => {
       const gl = window.gameDrawing.context;
@@ -155,6 +157,7 @@ async function measure(browser, url, isGame) {
     return {
       readyMs,
       firstFrameMs: firstFrame,
+      gestureToFrameMs: gestureToFrame,
       idleTaskMsPerS: ((after.task - before.task) * 1000) / IDLE_SECONDS,
       idleScriptMsPerS: ((after.script - before.script) * 1000) / IDLE_SECONDS,
       keyToFrameMs: keyToFrame,
@@ -232,6 +235,7 @@ const loadAfter = os.loadavg();
 const metrics = [
   ['start screen up (ms)', 'readyMs', null],
   ['first frame after navigation (ms)', 'firstFrameMs', GOALS.firstFrame],
+  ['start gesture -> first frame (ms)', 'gestureToFrameMs', null],
   ['idle main thread, tasks (ms per s)', 'idleTaskMsPerS', GOALS.idleCpu],
   ['idle main thread, script (ms per s)', 'idleScriptMsPerS', null],
   ['key -> frame (ms)', 'keyToFrameMs', null],
@@ -248,7 +252,7 @@ say('| measure | game | floor | game/floor (median of rounds) | goal |');
 say('|---|---|---|---|---|');
 for (const [label, key, goal] of metrics) {
   const game = median(runs.game.map((run) => run[key]));
-  if (key === 'readyMs') {
+  if (key === 'readyMs' || key === 'gestureToFrameMs') {
     say(`| ${label} | ${game.toFixed(2)} | - | - | |`);
     continue;
   }

@@ -10,6 +10,8 @@ void SaveBrowserStorage() {
             false, function(error) {
                 if (error)
                     console.error("Cadexa: the browser's storage cannot be written: " + error);
+                else if (Module.onStorageSaved)
+                    Module.onStorageSaved();
             });
     });
 }
