@@ -1,9 +1,9 @@
 // The browser's edition in headless Chromium (Debian's), as players meet it: the start screen,
 // the first preview's keys flashing red in the sequence's order and its words reaching the
-// sound output, answers typed, clicked and tapped (a level won, a fail counted), a phone's
-// screen played by touch with a slider dragged, a large page and a resized one, the settings
-// form and the settings in the address, full screen, a browser without WebGL 2, offline play
-// after the first visit, and an installable web app. The site folder (build-web/site) is served
+// sound output, answers typed, clicked, tapped and penned (a level won, a fail counted), a
+// phone's screen played by touch with a slider dragged, a large page and a resized one, the
+// settings form and the settings in the address, full screen, a browser without WebGL 2, offline
+// play after the first visit, and an installable web app. The site folder (build-web/site) is served
 // on 127.0.0.1 by this script. Ends with the line "N passed, N failed"; exits non-zero when a
 // test failed.
 // Usage: node browser_test.mjs SITE_FOLDER
@@ -258,6 +258,20 @@ const ANSWER_WAYS = {
       await page.touchscreen.tap(x, y);
     }
   },
+  // With a pen that hovers to the key, then touches: its pointer events, and the mouse events a
+  // browser makes of them.
+  penned: async (page, keys) => {
+    const session = await page.createCDPSession();
+    for (const key of keys) {
+      const [x, y] = await keyOnPage(page, key);
+      await session.send('Input.dispatchMouseEvent', { type: 'mouseMoved', x, y, pointerType: 'pen' });
+      for (const type of ['mousePressed', 'mouseReleased']) {
+        await session.send('Input.dispatchMouseEvent',
+          { type, x, y, button: 'left', clickCount: 1, pointerType: 'pen' });
+      }
+    }
+    await session.detach();
+  },
 };
 async function answer(page, how, keys, expected) {
   await ANSWER_WAYS[how](page, keys);
@@ -394,7 +408,7 @@ try {
     await phone.browserContext().close();
   });
 
-  await test('a 1920 x 1080 page is drawn at its size, a click lands on a key, and a resize or a denser screen lays it out again', async () => {
+  await test('a 1920 x 1080 page is drawn at its size, a click lands on a key, a resize or a denser screen lays it out again, and a pen plays it', async () => {
     const large = await openPage(url, { width: 1920, height: 1080 });
     await startGame(large);
     checkDrawnAtPageSize(await canvasSizes(large));
@@ -413,6 +427,7 @@ try {
     checkDrawnAtPageSize(dense);
     check(dense.ratio === 2, `the pixel ratio is ${dense.ratio}`);
     await answer(large, 'clicked', [3, POINT, 1, 4], piPreview(5));
+    await answer(large, 'penned', PI_KEYS.slice(0, 5), piPreview(6));
     await large.browserContext().close();
   });
 
