@@ -26,6 +26,10 @@ constexpr double CREDIT_FROM_BOTTOM = 30.0;
 constexpr double KEY_INSET = 1.0;
 constexpr double ICON_DESIGN_WIDTH = 700.0;
 constexpr double ICON_DESIGN_HEIGHT = 600.0;
+// The counters' size follows the height, but no further than lets "Level: 999" (5.8 ems wide,
+// its echo included) fit the right panel, 0.4 of the width: below 5 : 4 the height alone would
+// push a long level's number off the screen, on a phone held upright even a short one's.
+constexpr double COUNTER_LINE_EMS = 6.0;
 
 // A length drawn at 500 x 400, at the layout's scale; never below one pixel.
 int32_t Scaled(double length, double scale) {
@@ -60,7 +64,8 @@ ScreenLayout LayOutScreen(int32_t width, int32_t height) {
     l.sliderLength = TruncToInt(h / SLIDER_LENGTH_DIVISOR);
     l.trackWidth = static_cast<float>(TRACK_WIDTH * s);
     l.bigFontSize = TruncToInt(h / 6.0);
-    l.smallFontSize = TruncToInt(h / 12.0);
+    l.smallFontSize =
+        TruncToInt(std::min(h / 12.0, width * (1.0 - KEYPAD_SHARE) / COUNTER_LINE_EMS));
     l.tinyFontSize = Scaled(TINY_FONT_SIZE, s);
     l.shadowWidthScale = static_cast<float>(s);
     l.counterShadowOffset = static_cast<float>(COUNTER_SHADOW_OFFSET * s);

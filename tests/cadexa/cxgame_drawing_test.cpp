@@ -134,8 +134,8 @@ INSTANTIATE_TEST_SUITE_P(
         // A height that is not a multiple of 20.
         GeometryCase{500, 399, 5, 500 / 700.0f, 399 / 600.0f, 371, 431, 157, 402, 19, 324, 370, 66,
                      33, 9},
-        GeometryCase{700, 600, 0, 1.0f, 1.0f, 518, 602, 235, 560, 30, 448, 558, 100, 50, 14},
-        GeometryCase{350, 300, 0, 0.5f, 0.5f, 259, 301, 117, 280, 15, 224, 279, 50, 25, 7},
+        GeometryCase{700, 600, 0, 1.0f, 1.0f, 518, 602, 235, 560, 30, 448, 558, 100, 46, 14},
+        GeometryCase{350, 300, 0, 0.5f, 0.5f, 259, 301, 117, 280, 15, 224, 279, 50, 23, 7},
         // Larger than 700 x 600 the icons are rendered at the size drawn, so drawn unscaled.
         GeometryCase{1000, 800, 5, 1.0f, 1.0f, 742, 862, 313, 802, 40, 645, 740, 133, 66, 20},
         GeometryCase{1920, 1080, 5, 1.0f, 1.0f, 1411, 1642, 422, 1538, 54, 1211, 999, 180, 90, 27},
@@ -193,6 +193,35 @@ TEST_F(Drawing, theCountersShowTheLevelAndTheFailsInBlackWithAnEcho) {
     }
     EXPECT_EQ(fails->y, level->y + static_cast<float>(game->View().smallfont->LineHeight() + 2));
 }
+
+struct ShapeCase {
+    int width, height;
+    bool followsHeight; // the counters' size is the height's twelfth
+};
+
+void PrintTo(const ShapeCase& c, std::ostream* out) {
+    *out << c.width << " x " << c.height;
+}
+
+class CounterFit : public Drawing, public testing::WithParamInterface<ShapeCase> {};
+
+// A three-digit level stays inside the right panel, which a phone held upright makes narrow.
+TEST_P(CounterFit, aThreeDigitLevelStaysInsideTheRightPanel) {
+    const ShapeCase& c = GetParam();
+    OpenScreen(c.width, c.height, 1000);
+    Start(cxGame::piString, 3, 1.2f, 0);
+    Frame();
+    const platform::ImageFont& font = *game->View().smallfont;
+    EXPECT_LE(static_cast<float>(font.TextWidth(u"Level: 999")) + game->layout.counterShadowOffset,
+              static_cast<float>(c.width - game->w));
+    EXPECT_EQ(font.PixelSize() == c.height / 12, c.followsHeight) << font.PixelSize();
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, CounterFit,
+                         testing::Values(ShapeCase{500, 400, true}, ShapeCase{400, 320, true},
+                                         ShapeCase{1920, 1080, true}, ShapeCase{900, 700, true},
+                                         ShapeCase{600, 600, false}, ShapeCase{1170, 2400, false},
+                                         ShapeCase{390, 700, false}));
 
 TEST_F(Drawing, theCreditLineIsTinyLightGreyMarkupBelowTheRightPanel) {
     Start(cxGame::piString, 3);

@@ -65,7 +65,8 @@ INSTANTIATE_TEST_SUITE_P(
         SizeCase{500, 400, 300, 20, 166, 160, 66, 33, 10, 20, 30, 1, 4.0f, 1.0f, 362, 422},
         SizeCase{1000, 800, 600, 40, 333, 320, 133, 66, 20, 40, 60, 2, 8.0f, 2.0f, 722, 842},
         // The height of 600 takes the sliders' top to 249 (2.4 in single precision).
-        SizeCase{700, 600, 420, 28, 249, 240, 100, 50, 14, 28, 42, 1, 5.6f, 1.4f, 506, 590},
+        // Narrower than 5 : 4: the counters' size keeps a three-digit level inside the panel.
+        SizeCase{700, 600, 420, 28, 249, 240, 100, 46, 14, 28, 42, 1, 5.6f, 1.4f, 506, 590},
         // Wide and low: the height sets the scale.
         SizeCase{1920, 400, 1152, 20, 166, 160, 66, 33, 10, 20, 30, 1, 4.0f, 1.0f, 1384, 1615},
         // The keys' seam never goes below one pixel; 2.7 times as large makes it two.
