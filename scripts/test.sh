@@ -16,4 +16,6 @@ fi
 # The browser's edition: its build and the site in headless Chromium.
 bash scripts/web-tests.sh
 cd build-test
-xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "$(nproc)"
+# -noreset: by default the display server starts afresh whenever its last client leaves, and a
+# window test starting just then finds no display.
+xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" ctest --output-on-failure -j "$(nproc)"
