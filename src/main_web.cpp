@@ -35,7 +35,6 @@ struct Run {
     cadexa::GameStartup startup;
     std::shared_ptr<cadexa::cxGame> game;
     bool fullScreen = false;
-    bool playing = false;
 };
 
 // Made by main, never freed: the browser's frames use it after main has returned.
@@ -83,10 +82,8 @@ void Frame(void* argument) {
 
 } // namespace
 
-// The page calls it within the player's start gesture, once main has succeeded.
+// The page calls it once, within the player's start gesture, and only after main succeeded.
 extern "C" EMSCRIPTEN_KEEPALIVE void StartPlaying() {
-    if (!prepared || prepared->playing) return;
-    prepared->playing = true;
     // The page becomes the browser's full screen, which is only granted within a gesture; the
     // canvas then fills it as it fills the page.
     if (prepared->fullScreen)
