@@ -3,9 +3,9 @@
 // sound output, answers typed, clicked, tapped and penned (a level won, a fail counted), a
 // phone's screen played by touch with a slider dragged, a large page and a resized one, the
 // settings form and the settings in the address, full screen, a browser without WebGL 2, offline
-// play after the first visit, and an installable web app. The site folder (build-web/site) is served
-// on 127.0.0.1 by this script. Ends with the line "N passed, N failed"; exits non-zero when a
-// test failed.
+// play after the first visit, and an installable web app. The site folder (build-web/site) is
+// served on 127.0.0.1 by this script. Ends with the line "N passed, N failed"; exits non-zero
+// when a test failed.
 // Usage: node browser_test.mjs SITE_FOLDER
 import http from 'node:http';
 import fs from 'node:fs';
@@ -264,7 +264,8 @@ const ANSWER_WAYS = {
     const session = await page.createCDPSession();
     for (const key of keys) {
       const [x, y] = await keyOnPage(page, key);
-      await session.send('Input.dispatchMouseEvent', { type: 'mouseMoved', x, y, pointerType: 'pen' });
+      await session.send('Input.dispatchMouseEvent',
+        { type: 'mouseMoved', x, y, pointerType: 'pen' });
       for (const type of ['mousePressed', 'mouseReleased']) {
         await session.send('Input.dispatchMouseEvent',
           { type, x, y, button: 'left', clickCount: 1, pointerType: 'pen' });
@@ -489,11 +490,11 @@ try {
       if (message.type() === 'error') said.push(message.text());
     });
     await visitor.goto(url);
-    await visitor.waitForFunction(() => document.getElementById('start').textContent.startsWith('Cadexa'),
-      { timeout: 60000 });
+    await visitor.waitForFunction(
+      () => document.getElementById('start').textContent.startsWith('Cadexa'), { timeout: 60000 });
     const shown = await visitor.$eval('#start', (start) => start.textContent);
-    check(shown.startsWith('Cadexa cannot open its canvas: no WebGL 2 context') && said.includes(shown),
-      `the start screen shows "${shown}"; the console: ${said.join(' | ')}`);
+    check(shown.startsWith('Cadexa cannot open its canvas: no WebGL 2 context') &&
+      said.includes(shown), `the start screen shows "${shown}"; the console: ${said.join(' | ')}`);
     await visitor.keyboard.press('Enter');
     check(!(await visitor.$eval('#start', (start) => start.hidden)), 'a key press hid the reason');
     await context.close();
