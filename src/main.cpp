@@ -11,6 +11,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <utility>
 
 int main(int argc, char** argv) {
     // Under a file-size limit a write beyond it then fails like any other failed write, instead
@@ -36,11 +37,12 @@ int main(int argc, char** argv) {
     platform::SetAppIcon(platform::LoadImage(cadexa::APP_ICON));
     // Written back before the window opens, so even a run that cannot open one leaves a
     // complete settings file to edit.
-    const cadexa::GameSettings settings =
-        cadexa::ConvertSettings(cadexa::ReadPlayerSettings(locations));
+    cadexa::SettingTexts texts = cadexa::ReadPlayerSettings(locations);
+    const cadexa::GameSurface window = cadexa::WindowFromSettings(texts);
+    // Moved, not copied: the sequence may be megabytes long.
+    const cadexa::GameSettings settings = cadexa::ConvertSettings(std::move(texts));
     platform::SetMinimumWindowSize({cadexa::MIN_WINDOW_WIDTH, cadexa::MIN_WINDOW_HEIGHT});
-    const auto game = cadexa::OpenGameScreen(
-        settings, locations, {settings.width, settings.height, settings.colourDepth, "window"});
+    const auto game = cadexa::OpenGameScreen(settings, locations, window);
     if (!game) return 1;
     while (cadexa::RunFrame(*game)) {
     }

@@ -104,8 +104,8 @@ int main(int argc, char** argv) {
     // Moved, not copied: the sequence may be megabytes long.
     const cadexa::GameSettings settings = cadexa::ConvertSettings(std::move(texts));
     run->fullScreen = settings.colourDepth != 0;
-    run->game =
-        cadexa::OpenGameScreen(settings, locations, {CANVAS_WIDTH, CANVAS_HEIGHT, 0, "canvas"});
+    run->game = cadexa::OpenGameScreen(
+        settings, locations, {.width = CANVAS_WIDTH, .height = CANVAS_HEIGHT, .name = "canvas"});
     if (!run->game) return 1;
     prepared = run;
     return 0;

@@ -68,9 +68,9 @@ void ApplyChanges(const SettingSections& sections, std::span<const SettingChange
                   const Text& filename) {
     for (const SettingChange& change : changes) {
         if (const std::optional<std::string> refusal = SettingChangeRefusal(change)) {
-            std::fprintf(stderr, "Cadexa leaves the setting \"%s\" of %s as it was: %s\n",
-                         platform::ToBytes(change.key).c_str(), platform::ToBytes(filename).c_str(),
-                         refusal->c_str());
+            std::fprintf(stderr, "Cadexa does not write %s into %s: %s\n",
+                         SettingAsWritten(change.key, change.value).c_str(),
+                         platform::ToBytes(filename).c_str(), refusal->c_str());
             continue;
         }
         sections[*SettingIndex(change.key)]->SetValue(change.key, change.value);
@@ -107,6 +107,25 @@ SettingTexts ReadSettings(TTarnIni& ini) {
     const SettingSections sections = FindSettingSections(ini);
     StoreDefaults(sections);
     return CopySettings(sections);
+}
+
+std::string SettingAsWritten(const Text& key, const Text& value) {
+    static constexpr size_t LONGEST = 40;
+    static constexpr char HEX[] = "0123456789abcdef";
+    std::string text = platform::ToBytes(key) + "=";
+    // The file's bytes, one to a code unit; a cut falls before a byte that begins a character.
+    size_t end = std::min(value.size(), LONGEST);
+    while (end < value.size() && end > 0 && (value[end] & 0xc0) == 0x80)
+        --end;
+    for (size_t i = 0; i < end; ++i) {
+        const auto byte = static_cast<unsigned char>(value[i]);
+        if (byte < 0x20 || byte == 0x7f)
+            text += {'\\', 'x', HEX[byte >> 4], HEX[byte & 0xf]};
+        else
+            text += static_cast<char>(byte);
+    }
+    if (end < value.size()) text += "...";
+    return text;
 }
 
 GameSettings ConvertSettings(SettingTexts texts) {

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string>
 
 namespace cadexa {
 
@@ -72,6 +73,11 @@ GameSettings ConvertSettings(SettingTexts texts);
 
 // The eight defaults, for a game without a settings file.
 SettingTexts DefaultSettingTexts();
+
+// "Key=value" as the player wrote it, for a message: control characters as \xHH, so that a
+// value cannot move the terminal's cursor or break the line, and a value longer than 40 bytes
+// cut there with "...".
+std::string SettingAsWritten(const Text& key, const Text& value);
 
 struct SettingChange;
 

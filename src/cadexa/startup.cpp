@@ -6,7 +6,9 @@
 #include "platform/text.h"
 #include "platform/window/window.h"
 
+#include <cstdint>
 #include <cstdio>
+#include <string>
 
 namespace cadexa {
 
@@ -26,12 +28,36 @@ SettingTexts ReadPlayerSettings(const FileLocations& locations,
     return LoadSettingTexts(platform::ToText(locations.settingsFile.string()), changes);
 }
 
+GameSurface WindowFromSettings(const SettingTexts& texts) {
+    GameSurface window;
+    window.width = platform::TextToInt(texts.width);
+    window.height = platform::TextToInt(texts.height);
+    const int32_t fullscreen = platform::TextToInt(texts.fullscreen);
+    window.depth = fullscreen == 1 ? 32 : 0;
+    window.asked = SettingAsWritten(u"Width", texts.width) + ", " +
+                   SettingAsWritten(u"Height", texts.height) + ", " +
+                   SettingAsWritten(u"Fullscreen", texts.fullscreen);
+    if (fullscreen != 0 && fullscreen != 1)
+        window.refusal = SettingAsWritten(u"Fullscreen", texts.fullscreen) + " is not 0 or 1";
+    else if (fullscreen == 0 && window.width <= 0)
+        window.refusal = SettingAsWritten(u"Width", texts.width) + " is not a width above 0";
+    else if (fullscreen == 0 && window.height <= 0)
+        window.refusal = SettingAsWritten(u"Height", texts.height) + " is not a height above 0";
+    return window;
+}
+
 std::shared_ptr<cxGame> OpenGameScreen(const GameSettings& settings, const FileLocations& locations,
                                        const GameSurface& surface) {
+    if (!surface.refusal.empty()) {
+        std::fprintf(stderr, "Cadexa cannot open its %s: %s\n", surface.name,
+                     surface.refusal.c_str());
+        return nullptr;
+    }
     const platform::GraphicsResult graphics =
         platform::OpenGraphics(surface.width, surface.height, surface.depth, 60, 0);
     if (!graphics.ok) {
-        std::fprintf(stderr, "Cadexa cannot open its %s: %s\n", surface.name,
+        const std::string asked = surface.asked.empty() ? "" : " for " + surface.asked;
+        std::fprintf(stderr, "Cadexa cannot open its %s%s: %s\n", surface.name, asked.c_str(),
                      graphics.error.c_str());
         return nullptr;
     }

@@ -42,18 +42,27 @@ struct SettingChange;
 SettingTexts ReadPlayerSettings(const FileLocations& locations,
                                 std::span<const SettingChange> changes = {});
 
-// What the entry point opens: the size and depth as OpenGraphics takes them, and the name the
-// player knows it by in a message ("window", "canvas").
+// What the entry point opens: the size and depth as OpenGraphics takes them, and for messages
+// the name the player knows it by ("window", "canvas"), the settings that ask for it as written,
+// and why they ask for none.
 struct GameSurface {
     int width = 0;
     int height = 0;
     int depth = 0;
     const char* name = "window";
+    std::string asked = {};   // "Width=800, Height=600, Fullscreen=1"; empty when no setting asks
+    std::string refusal = {}; // in the player's words; empty when the settings ask for a surface
 };
 
+// The desktop's window from Width, Height and Fullscreen as the player wrote them: Fullscreen=0 a
+// window of Width x Height, each above 0; Fullscreen=1 full screen at that size, where 0 or less
+// means the desktop's own. Anything else is refused, naming the key and value
+// ("Fullscreen=2 is not 0 or 1").
+GameSurface WindowFromSettings(const SettingTexts& texts);
+
 // Opens the surface and builds the game screen on it with the digit sounds of the locations,
-// cleared white and drawn once unseen. Null when the surface cannot be opened, after one line
-// on stderr that names it and the cause.
+// cleared white and drawn once unseen. Null when the surface is refused or cannot be opened,
+// after one line on stderr that names it, the settings that asked for it and the cause.
 std::shared_ptr<cxGame> OpenGameScreen(const GameSettings& settings, const FileLocations& locations,
                                        const GameSurface& surface);
 

@@ -96,8 +96,9 @@ TEST_F(ChangedSettingsFile, RefusedValueLeavesTheFilesOwnAndTheRestOfTheFile) {
     EXPECT_EQ(folder.Read("settings.ini"), expected);
     EXPECT_EQ(settings.start, 7);
     EXPECT_FLOAT_EQ(settings.volume, 0.5f);
-    EXPECT_EQ(said, "Cadexa leaves the setting \"Start\" of " + folder.PathOf("settings.ini") +
-                        " as it was: the file would not read the value back as given\n");
+    EXPECT_EQ(said, "Cadexa does not write Start=9\\x0d\\x0a[Mine]\\x0d\\x0akept=no into " +
+                        folder.PathOf("settings.ini") +
+                        ": the file would not read the value back as given\n");
 }
 
 } // namespace

@@ -229,5 +229,43 @@ INSTANTIATE_TEST_SUITE_P(
                     // Fullscreen wraps at 32 bits instead of overflowing.
                     NumberCase{u"$8000000", 0x8000000, 0, 1342177.28f, 4026532.0f}));
 
+struct AsWrittenCase {
+    const char* name;
+    Text key;
+    Text value;
+    std::string said;
+};
+
+void PrintTo(const AsWrittenCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SettingAsWrittenTest : public testing::TestWithParam<AsWrittenCase> {};
+
+// What a message shows of a setting: the player's own text, unless it would garble the line.
+TEST_P(SettingAsWrittenTest, showsTheKeyAndValueAsWrittenAndNothingThatGarblesTheLine) {
+    EXPECT_EQ(SettingAsWritten(GetParam().key, GetParam().value), GetParam().said);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, SettingAsWrittenTest,
+    testing::Values(
+        AsWrittenCase{"AsWritten", u"Fullscreen", u"2", "Fullscreen=2"},
+        AsWrittenCase{"Empty", u"Width", u"", "Width="},
+        AsWrittenCase{"BlanksAndUnitsKept", u"Sound Volume", u"50 %", "Sound Volume=50 %"},
+        // UTF-8 bytes, one to a code unit as the file is read, come out as the same bytes.
+        AsWrittenCase{"Utf8Kept", u"String", platform::ToText("\xcf\x80"), "String=\xcf\x80"},
+        AsWrittenCase{"ControlsEscaped", u"Start", u"9\r\n\x1b[2J\x7f",
+                      "Start=9\\x0d\\x0a\\x1b[2J\\x7f"},
+        AsWrittenCase{"FortyBytesWhole", u"String", Text(40, u'1'),
+                      "String=" + std::string(40, '1')},
+        AsWrittenCase{"LongerCut", u"String", Text(41, u'1'),
+                      "String=" + std::string(40, '1') + "..."},
+        // The cut would fall inside a two-byte character: it falls before it.
+        AsWrittenCase{"CutBeforeACharacter", u"String",
+                      platform::ToText(std::string(39, '1') + "\xcf\x80" + "2"),
+                      "String=" + std::string(39, '1') + "..."}),
+    [](const testing::TestParamInfo<AsWrittenCase>& test) { return test.param.name; });
+
 } // namespace
 } // namespace cadexa

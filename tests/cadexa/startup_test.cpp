@@ -120,6 +120,57 @@ TEST(ReadPlayerSettings, withoutASettingsFileSaysWhyAndPlaysTheDefaults) {
         EXPECT_EQ(texts.*setting.field, Text(setting.def)) << platform::ToBytes(setting.key);
 }
 
+struct WindowCase {
+    const char* name;
+    Text width, height, fullscreen;
+    int depth;
+    std::string refusal;
+};
+
+void PrintTo(const WindowCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class WindowSettings : public testing::TestWithParam<WindowCase> {};
+
+// The window the three settings ask for, or why none, in the words the player wrote them in.
+TEST_P(WindowSettings, askForAWindowOrSayWhyNotInThePlayersWords) {
+    const WindowCase& c = GetParam();
+    SettingTexts texts = DefaultSettingTexts();
+    texts.width = c.width;
+    texts.height = c.height;
+    texts.fullscreen = c.fullscreen;
+
+    const GameSurface window = WindowFromSettings(texts);
+
+    EXPECT_EQ(window.refusal, c.refusal);
+    EXPECT_EQ(window.asked, SettingAsWritten(u"Width", c.width) + ", " +
+                                SettingAsWritten(u"Height", c.height) + ", " +
+                                SettingAsWritten(u"Fullscreen", c.fullscreen));
+    if (!c.refusal.empty()) return;
+    EXPECT_EQ(window.width, platform::TextToInt(c.width));
+    EXPECT_EQ(window.height, platform::TextToInt(c.height));
+    EXPECT_EQ(window.depth, c.depth);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, WindowSettings,
+    testing::Values(
+        WindowCase{"a_window", u"640", u"480", u"0", 0, ""},
+        WindowCase{"full_screen", u"800", u"600", u"1", 32, ""},
+        WindowCase{"the_desktop_in_full_screen", u"0", u"0", u"1", 32, ""},
+        WindowCase{"fullscreen_2", u"500", u"400", u"2", 0, "Fullscreen=2 is not 0 or 1"},
+        WindowCase{"fullscreen_negative", u"500", u"400", u"-1", 0, "Fullscreen=-1 is not 0 or 1"},
+        // 134217729 * 32 wraps to 32; the player still wrote no 1.
+        WindowCase{"fullscreen_that_would_wrap_to_one", u"500", u"400", u"134217729", 0,
+                   "Fullscreen=134217729 is not 0 or 1"},
+        WindowCase{"fullscreen_as_a_word", u"500", u"400", u"yes", 0, ""},
+        WindowCase{"width_0", u"0", u"400", u"0", 0, "Width=0 is not a width above 0"},
+        WindowCase{"width_a_word", u"wide", u"400", u"0", 0, "Width=wide is not a width above 0"},
+        WindowCase{"height_negative", u"500", u"-400", u"0", 0,
+                   "Height=-400 is not a height above 0"}),
+    [](const testing::TestParamInfo<WindowCase>& test) { return test.param.name; });
+
 // A window system that opens nothing on screen: it draws into the test's recorder and tells
 // what it was asked.
 class StandInWindow : public platform::WindowBackend {
@@ -194,24 +245,35 @@ TEST_P(OpenScreen, opensTheSurfaceAskedAndDrawsTheFirstFrameUnseen) {
     } else {
         EXPECT_EQ(game, nullptr);
         EXPECT_EQ(window.drawnUnseen, 0);
+        EXPECT_EQ(window.asked.width, c.surface.refusal.empty() ? c.surface.width : 0);
     }
     platform::SetWindowBackend(nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Surfaces, OpenScreen,
-    testing::Values(SurfaceCase{"a_window", {640, 480, 0, "window"}, "", ""},
-                    SurfaceCase{"full_screen", {800, 600, 32, "window"}, "", ""},
-                    SurfaceCase{"a_canvas", {500, 400, 0, "canvas"}, "", ""},
-                    SurfaceCase{"refused_by_the_window_system",
-                                {500, 400, 0, "canvas"},
-                                "no WebGL 2",
-                                "Cadexa cannot open its canvas: no WebGL 2\n"},
-                    SurfaceCase{"a_size_that_is_no_size",
-                                {0, 400, 0, "window"},
-                                "",
-                                "Cadexa cannot open its window: the window size 0x400 is not "
-                                "positive\n"}),
+    testing::Values(
+        SurfaceCase{"a_window", {.width = 640, .height = 480}, "", ""},
+        SurfaceCase{"full_screen", {.width = 800, .height = 600, .depth = 32}, "", ""},
+        SurfaceCase{"a_canvas", {.width = 500, .height = 400, .name = "canvas"}, "", ""},
+        SurfaceCase{"refused_by_the_window_system",
+                    {.width = 500, .height = 400, .name = "canvas"},
+                    "no WebGL 2",
+                    "Cadexa cannot open its canvas: no WebGL 2\n"},
+        // The settings that asked for it are named, as the player wrote them.
+        SurfaceCase{"a_full_screen_the_display_cannot_show",
+                    {.width = 800,
+                     .height = 600,
+                     .depth = 32,
+                     .asked = "Width=800, Height=600, Fullscreen=1"},
+                    "no 800x600 mode",
+                    "Cadexa cannot open its window for Width=800, Height=600, Fullscreen=1: no "
+                    "800x600 mode\n"},
+        // Refused before the window system is asked.
+        SurfaceCase{"refused_by_the_settings",
+                    {.width = 800, .height = 600, .refusal = "Fullscreen=2 is not 0 or 1"},
+                    "",
+                    "Cadexa cannot open its window: Fullscreen=2 is not 0 or 1\n"}),
     [](const testing::TestParamInfo<SurfaceCase>& test) { return test.param.name; });
 
 struct QueuedEvent {

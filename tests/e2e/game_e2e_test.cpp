@@ -488,7 +488,7 @@ TEST_F(Game, aFifoInPlaceOfADigitSoundIsRefusedAndTheGamePlaysOn) {
 struct UnopenableCase {
     const char* name;
     std::string settings;
-    std::string cause; // a word the message names the cause with
+    std::string cause; // in the player's words: the key and the value written
 };
 
 void PrintTo(const UnopenableCase& c, std::ostream* out) {
@@ -518,9 +518,10 @@ TEST_P(UnopenableWindow, endsWithAOneLineMessageAndAFailureStatus) {
 
 INSTANTIATE_TEST_SUITE_P(
     Settings, UnopenableWindow,
-    testing::Values(UnopenableCase{"width_zero", "Width=0\n", "size"},
-                    UnopenableCase{"negative_height", "Height=-5\n", "size"},
-                    UnopenableCase{"fullscreen_two", "Fullscreen=2\n", "depth"}),
+    testing::Values(
+        UnopenableCase{"width_zero", "Width=0\n", "Width=0 is not a width above 0"},
+        UnopenableCase{"negative_height", "Height=-5\n", "Height=-5 is not a height above 0"},
+        UnopenableCase{"fullscreen_two", "Fullscreen=2\n", "Fullscreen=2 is not 0 or 1"}),
     [](const testing::TestParamInfo<UnopenableCase>& test) { return test.param.name; });
 
 } // namespace
