@@ -1,6 +1,6 @@
 #pragma once
-// Renders an icon's shapes (slider_icons.h) into RGBA pixels at any scale, the way the icon tool
-// renders the shipped images at scale 1: 8 x 8 sub-samples a pixel, the alpha the share of them
+// Renders an icon's shapes (slider_icons.h) into RGBA pixels at any scale; at scale 1 it makes the
+// shipped images (tools/make_icons.cpp). 8 x 8 sub-samples a pixel, the alpha the share of them
 // inside a shape, the colour the icons' grey everywhere, so that smoothing never pulls in a dark
 // fringe. Only pixels that an edge crosses are sub-sampled, which keeps a screen-sized icon
 // cheap. The handle is put on whole pixels, so that an icon drawn unscaled at a whole position

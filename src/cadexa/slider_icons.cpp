@@ -63,7 +63,6 @@ double DistanceOutside(const IconShape& shape, double x, double y) {
 IconDrawing SpeakerIcon(int32_t waves) {
     IconDrawing icon{SPEAKER_WIDTH, SPEAKER_HEIGHT, SPEAKER_WIDTH / 2, SPEAKER_HEIGHT, {}};
     icon.shapes.emplace_back(IconDisc{DOT_X, DOT_Y, DOT_RADIUS});
-    // Degrees to radians as the icon tool converts them, so both give the very same edges.
     const double halfAngle = WAVE_HALF_ANGLE_DEGREES * (std::numbers::pi / 180.0);
     for (int32_t i = 0; i < std::clamp(waves, 0, 3); ++i)
         icon.shapes.emplace_back(
@@ -85,6 +84,15 @@ IconDrawing SpeedIcon(int32_t chevrons) {
             icon.shapes.emplace_back(IconStroke{back, end, tip, cy, CHEVRON_STROKE / 2.0});
     }
     return icon;
+}
+
+std::vector<NamedIcon> SliderIcons() {
+    std::vector<NamedIcon> icons;
+    for (int32_t waves = 0; waves <= 3; ++waves)
+        icons.push_back({"speaker-" + std::to_string(waves), SpeakerIcon(waves)});
+    for (int32_t chevrons = 1; chevrons <= 4; ++chevrons)
+        icons.push_back({"speed-" + std::to_string(chevrons), SpeedIcon(chevrons)});
+    return icons;
 }
 
 } // namespace cadexa

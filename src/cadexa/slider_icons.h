@@ -1,10 +1,11 @@
 #pragma once
 // The shapes of the eight icons above the sliders, in the pixel units of the shipped images
-// (assets/Img/speaker-0..3.png, 53 x 60, and speed-1..4.png, 64 x 64, which the icon tool renders
-// from the same shapes): a dot with up to three sound waves, and one to four chevrons. The game
-// draws those images while it draws them no larger; larger, it renders the shapes at the size
+// (assets/Img/speaker-0..3.png, 53 x 60, and speed-1..4.png, 64 x 64, which tools/make_icons.cpp
+// renders from these shapes): a dot with up to three sound waves, and one to four chevrons. The
+// game draws those images while it draws them no larger; larger, it renders the shapes at the size
 // it needs (icon_raster.h), so the icons stay sharp. Pure geometry, no drawing.
 #include <cstdint>
+#include <string>
 #include <variant>
 #include <vector>
 
@@ -46,5 +47,13 @@ struct IconDrawing {
 IconDrawing SpeakerIcon(int32_t waves);
 // 1 to 4 chevrons, their group centred.
 IconDrawing SpeedIcon(int32_t chevrons);
+
+struct NamedIcon {
+    std::string name; // its image's in assets/Img, without ".png"
+    IconDrawing drawing;
+};
+
+// The eight shipped icons: speaker-0..3, then speed-1..4.
+std::vector<NamedIcon> SliderIcons();
 
 } // namespace cadexa

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <string>
+#include <vector>
 
 namespace cadexa {
 namespace {
@@ -24,6 +26,17 @@ const IconCase ICONS[] = {
     {"speaker-3", SpeakerIcon(3)}, {"speed-1", SpeedIcon(1)},     {"speed-2", SpeedIcon(2)},
     {"speed-3", SpeedIcon(3)},     {"speed-4", SpeedIcon(4)},
 };
+
+// The icon tool writes the images under these names from these drawings.
+TEST(SliderIcons, areTheEightShippedImagesInOrder) {
+    const std::vector<NamedIcon> icons = SliderIcons();
+    ASSERT_EQ(icons.size(), std::size(ICONS));
+    for (size_t i = 0; i < icons.size(); ++i) {
+        EXPECT_EQ(icons[i].name, ICONS[i].file);
+        EXPECT_EQ(icons[i].drawing.width, ICONS[i].shapes.width) << ICONS[i].file;
+        EXPECT_EQ(icons[i].drawing.shapes.size(), ICONS[i].shapes.shapes.size()) << ICONS[i].file;
+    }
+}
 
 uint8_t Alpha(const RasterIcon& icon, int32_t x, int32_t y) {
     return icon
