@@ -35,6 +35,8 @@ test_packages=(
   clang libclang-rt-14-dev
   # The static checks (scripts/tidy.sh)
   clang-tidy
+  # Drawing the architecture's picture (tools/architecture.sh), which a test remakes
+  graphviz
 )
 # The browser's edition (scripts/web.sh).
 web_packages=(
