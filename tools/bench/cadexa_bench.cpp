@@ -417,7 +417,6 @@ int main(int argc, char** argv) {
     // Beside its executable, as the game in the build folder: the Sound folder is there.
     const std::string sounds = (platform::ExecutableFolder() / "Sound").string();
     cadexa::GameStartup startup;
-    platform::SetAppTitle("Cadexa");
     // The defaults, as a first run has them; no settings file is read or written.
     const auto ini = cadexa::TTarnIni::Create(u"");
     const cadexa::GameSettings settings = cadexa::ConvertSettings(cadexa::ReadSettings(*ini));
