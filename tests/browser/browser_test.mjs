@@ -461,8 +461,9 @@ try {
       'the file lacks String=27.18 and Start=4');
     check(settingOf(file, 'X') === '5' && !file.includes('[Game]\r\n[Game]'), 'X corrupted the file');
     const said = consoleErrors.splice(errorsBefore);
-    check(said.length === 1 && said[0].includes('"X"') && said[0].includes('settings.ini'),
-      `the refusal said: ${said.join(' | ')}`);
+    // It names the setting as the address wrote it, its line break shown, not made.
+    check(said.length === 1 && said[0].includes('X=5\\x0a[Game]') &&
+      said[0].includes('settings.ini'), `the refusal said: ${said.join(' | ')}`);
     check(await player.evaluate(() => location.search) === '', 'the address kept its settings');
     await player.browserContext().close();
   });
