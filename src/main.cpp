@@ -53,8 +53,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "Cadexa cannot open its window: %s\n", graphics.error.c_str());
         return 1;
     }
-    const auto game =
-        cadexa::CreateGameScreen(settings, cadexa::FindSoundFolder(locations).string());
+    const auto game = cadexa::CreateGameScreen(
+        settings, cadexa::FindSoundFolder(locations).string(), locations.settingsFile.string());
     platform::SetClsColor(255, 255, 255);
     cadexa::DrawFirstFrameUnseen(*game);
     while (cadexa::RunFrame(*game)) {

@@ -115,7 +115,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "Cadexa cannot open its canvas: %s\n", graphics.error.c_str());
         return 1;
     }
-    run->game = cadexa::CreateGameScreen(settings, cadexa::FindSoundFolder(locations).string());
+    run->game = cadexa::CreateGameScreen(settings, cadexa::FindSoundFolder(locations).string(),
+                                         locations.settingsFile.string());
     platform::SetClsColor(255, 255, 255);
     cadexa::DrawFirstFrameUnseen(*run->game);
     prepared = run;

@@ -34,7 +34,23 @@ bool IsCount(const Text& value);    // 0 or more
 bool IsPosition(const Text& value); // 1 or more
 
 // In the order --help lists them.
-inline constexpr std::array<OptionalSetting, 0> OPTIONAL_SETTINGS = {};
+inline constexpr std::array<OptionalSetting, 4> OPTIONAL_SETTINGS = {{
+    {u"Coach", u"Show Miss", u"0",
+     "1 frames the key that was expected when a wrong key is pressed, and the right panel "
+     "names the character missed and what it should have been until the next answer begins",
+     "0 or 1", IsSwitch},
+    {u"Coach", u"From", u"1",
+     "the character of the sequence the game starts at, 1 the first: previews and answers "
+     "begin there, and levels count characters from there",
+     "1 or more, within the sequence", IsPosition},
+    {u"Coach", u"Preview Tail", u"0",
+     "a preview of a longer target shows only its last this many characters, 0 the whole "
+     "target; the answer still begins at the first",
+     "0 or more", IsCount},
+    {u"Coach", u"Group", u"0",
+     "the preview pauses one more key's time after every this many characters, 0 never",
+     "0 or more", IsCount},
+}};
 
 // The row of that section and key; a name not in the table does not compile.
 consteval size_t OptionalSettingIndex(std::u16string_view section, std::u16string_view key) {

@@ -1,8 +1,11 @@
 #include "cadexa/startup.h"
 
 #include "gui/gui.h"
+#include "platform/files/files.h"
 #include "platform/input/input.h"
 #include "platform/window/window.h"
+
+#include <vector>
 
 namespace cadexa {
 
@@ -12,9 +15,16 @@ GameStartup::GameStartup() {
 }
 
 std::shared_ptr<cxGame> CreateGameScreen(const GameSettings& settings,
-                                         const std::string& soundFolder) {
+                                         const std::string& soundFolder,
+                                         const std::string& settingsFile) {
     auto game = std::make_shared<cxGame>(soundFolder);
-    game->Init(cxGame::ChooseSequence(settings.sequence, settings.sequenceText), settings.start);
+    const platform::Text sequence =
+        cxGame::ChooseSequence(settings.sequence, settings.sequenceText);
+    std::vector<std::string> refusals;
+    game->SetCoach(ReadCoachSettings(settings.optional, sequence.size(), refusals));
+    for (const std::string& refusal : refusals)
+        platform::ReportFileProblem(settingsFile, refusal);
+    game->Init(sequence, settings.start);
     game->SetVolume(settings.volume);
     game->SetSpeedMulti(settings.speedMulti);
     game->SetX(settings.x);
