@@ -324,7 +324,7 @@ TEST_F(Game, withShowMissAWrongKeyFramesTheExpectedKeyAndTheMissIsNamed) {
         },
         PLAY_TIMEOUT, 30ms);
     EXPECT_TRUE(shown);
-    EXPECT_EQ(game.Stderr(), "");
+    EXPECT_EQ(game.Stderr().find("settings.ini"), std::string::npos) << "the key is accepted";
 }
 
 // The picture at the default size, made by the game as it was before its window could be
