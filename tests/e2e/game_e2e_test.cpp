@@ -327,6 +327,23 @@ TEST_F(Game, withShowMissAWrongKeyFramesTheExpectedKeyAndTheMissIsNamed) {
     EXPECT_EQ(game.Stderr().find("settings.ini"), std::string::npos) << "the key is accepted";
 }
 
+TEST_F(Game, fromAnyCharacterThePreviewBeginsThere) {
+    game.WriteSettings(Settings("String=11111111115555555555\nStart=10\n", "Preview Time=20\n") +
+                       "[Coach]\nFrom=11\n");
+    StartAndWaitForTheFirstFrame();
+    bool firstStretchShown = false;
+    const bool practised = PollUntil(
+        [&] {
+            const std::optional<XwdImage> shot = game.Screenshot();
+            if (shot && IsRed(KeyColour(*shot, 1))) firstStretchShown = true;
+            return shot && IsRed(KeyColour(*shot, 5));
+        },
+        PLAY_TIMEOUT, 30ms);
+    EXPECT_TRUE(practised);
+    EXPECT_FALSE(firstStretchShown) << "the characters before From are not previewed";
+    EXPECT_EQ(game.Stderr().find("settings.ini"), std::string::npos) << "the key is accepted";
+}
+
 // The picture at the default size, made by the game as it was before its window could be
 // resized: the player's turn after the first preview, the pointer on no gadget.
 TEST_F(Game, theDefaultSizeDrawsEveryPixelAsBeforeTheWindowCouldBeResized) {
