@@ -25,6 +25,8 @@ const platform::Text cxGame::planckString = u"6.62606824";
 namespace {
 
 constexpr int32_t PAUSE_AFTER_LEVEL_MS = 400;
+// About a second: long enough to see, over before the replay is well under way.
+constexpr int32_t MISS_MARK_MS = 1000;
 constexpr char16_t POINT = u'.';
 
 } // namespace
@@ -46,8 +48,17 @@ cxGame::cxGame(std::string soundFolder)
       _channel(platform::AllocChannel()),
       _shadowimg(platform::LoadImage("incbin::Img/shadow.png")) {}
 
+void cxGame::SetCoach(const CoachSettings& coach) {
+    _coach = coach;
+    _preview.Shape(coach.previewTail, coach.group);
+}
+
 int32_t cxGame::Init(const platform::Text& memstring, int32_t start) {
-    TMemoryGame::Init(memstring, start);
+    // The stretch practised is the whole sequence as far as the rule and the preview know.
+    if (_coach.from > 1)
+        TMemoryGame::Init(memstring.substr(static_cast<size_t>(_coach.from) - 1), start);
+    else
+        TMemoryGame::Init(memstring, start);
     // No wait: the first key is due on the first frame.
     _preview.Start(start, platform::Deadline());
     layout = LayOutScreen(platform::GraphicsWidth(), platform::GraphicsHeight());
@@ -112,10 +123,29 @@ int32_t cxGame::NextLevel() {
     return 0;
 }
 
+int32_t cxGame::NextChar(int32_t c) {
+    _judged = _index;
+    return TMemoryGame::NextChar(c);
+}
+
 int32_t cxGame::Fail() {
     RestartPreview();
     _fails = platform::WrappingAdd(_fails, 1);
+    if (_coach.showMiss && _judged >= 0 && static_cast<uint64_t>(_judged) < _memstring.size()) {
+        const char16_t expected = _memstring[static_cast<size_t>(_judged)];
+        const int32_t key = expected == POINT                      ? cxNumpad::POINT_KEY
+                            : expected >= u'0' && expected <= u'9' ? expected - u'0'
+                                                                   : -1;
+        const int32_t position = platform::WrappingAdd(_coach.from, _judged);
+        _miss =
+            Miss{position, expected, key, platform::Deadline(platform::Millisecs(), MISS_MARK_MS),
+                 u"Missed " + platform::IntToText(position) + u": " + expected};
+    }
     return 0;
+}
+
+bool cxGame::MarksMissedKey(int32_t now) {
+    return _miss && _miss->key >= 0 && _miss->mark.Pending(now);
 }
 
 int32_t cxGame::Run() {
@@ -141,6 +171,8 @@ int32_t cxGame::PadEvent(const gui::cxEvent& event) {
     const int32_t key = TruncToInt(event.data);
     _speaker->PlayDigit(key, *_channel);
     if (_preview.Running()) return 0;
+    // The next answer has begun.
+    _miss.reset();
     if (key == cxNumpad::POINT_KEY)
         NextChar(POINT);
     else if (key >= 0 && key <= 9)

@@ -6,7 +6,11 @@
 // (cxgame_drawing.cpp). It owns its gadgets, which hold it only weakly as their context.
 // Relies on the gadget registry for input and drawing, on the millisecond clock for every wait
 // (so the pace does not depend on the frame rate), and on the embedded images and font.
+// The coach's settings, all off by default, add to this: a miss marked on the key that was
+// expected and named on the right panel, a stretch of the sequence to practise, and a preview
+// shaped for practice.
 // Left out on purpose: saving anything, bounds on the keypad offset, a game-over state.
+#include "cadexa/coach_settings.h"
 #include "cadexa/memorygame.h"
 #include "cadexa/numbersounds.h"
 #include "cadexa/numpad.h"
@@ -15,12 +19,14 @@
 #include "cadexa/settings.h"
 #include "gui/slider.h"
 #include "platform/audio/audio.h"
+#include "platform/clock/deadline.h"
 #include "platform/font/font.h"
 #include "platform/image/image.h"
 
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace cadexa {
@@ -39,8 +45,11 @@ class cxGame : public TMemoryGame, public std::enable_shared_from_this<cxGame> {
     // gadgets as their callback context.
     explicit cxGame(std::string soundFolder = "Sound");
 
+    // Before Init: what the coach adds to the game. From cuts the sequence Init is given.
+    void SetCoach(const CoachSettings& coach);
     // Lays the screen out for the open window and loads sounds, fonts and images; once.
     int32_t Init(const platform::Text& memstring, int32_t start) override;
+    int32_t NextChar(int32_t c) override;
     // Lays the screen out again, by the rules Init used, if the window's size has changed since
     // it was last laid out: keys, sliders, fonts at their new sizes. Run calls it first.
     int32_t FollowWindowSize();
@@ -84,6 +93,20 @@ class cxGame : public TMemoryGame, public std::enable_shared_from_this<cxGame> {
         const std::array<std::shared_ptr<platform::Image>, 4>& speakerimg;
         const std::array<std::shared_ptr<platform::Image>, 4>& speedimg;
     };
+    // A miss as the coach shows it: the sequence's character, counted from 1 in the whole
+    // sequence, that was asked for, and the key that types it (-1 for none), marked until
+    // `mark` has passed. Named on the panel until the next answer begins.
+    struct Miss {
+        int32_t position;
+        char16_t expected;
+        int32_t key;
+        platform::Deadline mark;
+        platform::Text line; // as the panel shows it: "Missed 37: 6"
+    };
+    const std::optional<Miss>& ShownMiss() const { return _miss; }
+    // Whether the expected key is marked at clock reading `now`.
+    bool MarksMissedKey(int32_t now);
+
     FieldView View() const {
         return {_volumeslider, _speedslider, _channel, _volume,    _preview,
                 _fails,        _speedmulti,  _bigfont, _smallfont, _tinyfont,
@@ -106,6 +129,9 @@ class cxGame : public TMemoryGame, public std::enable_shared_from_this<cxGame> {
     std::shared_ptr<platform::Image> _shadowimg;
     std::array<std::shared_ptr<platform::Image>, 4> _speakerimg;
     std::array<std::shared_ptr<platform::Image>, 4> _speedimg;
+    CoachSettings _coach;
+    int32_t _judged = 0; // where the character NextChar judges last was asked for
+    std::optional<Miss> _miss;
 
     int32_t PreviewStep();
     // Volume and pace without moving their knobs; return the clamped value.
@@ -120,6 +146,7 @@ class cxGame : public TMemoryGame, public std::enable_shared_from_this<cxGame> {
     void LoadFonts();
     void LoadIcons();
     void Render();
+    void DrawCoach();
 
     // A counter line as drawn, made again only when its value changes (cxgame_drawing.cpp).
     struct CounterLine {

@@ -4,9 +4,12 @@
 #include "cadexa/icon_raster.h"
 #include "cadexa/int_math.h"
 #include "cadexa/slider_icons.h"
+#include "platform/clock/clock.h"
 #include "platform/graphics/draw.h"
 #include "platform/text.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <span>
@@ -67,7 +70,9 @@ void DrawKeypadShadows(const cxGame& game) {
     platform::SetScale(1.0f, 1.0f);
 }
 
-void DrawCounters(const cxGame& game, const platform::Text& level, const platform::Text& fails) {
+// The right panel's lines of text, centred one under the other in the small font, black with
+// a shadow: the two counters first, then what the coach says.
+void DrawPanelLines(const cxGame& game, std::span<const platform::Text* const> lines) {
     platform::SetImageFont(game.View().smallfont);
     // An integer halving here, unlike the sliders' offset / 2.0.
     const int32_t halfX = game.x / 2;
@@ -76,8 +81,27 @@ void DrawCounters(const cxGame& game, const platform::Text& level, const platfor
     const int32_t ty = game.h / 20;
     platform::SetColor(0, 0, 0);
     const float shadow = game.layout.counterShadowOffset;
-    aurel::DrawTextCentredShadow(level, tx, static_cast<float>(ty), shadow, shadow, 1, 0);
-    aurel::DrawTextCentredShadow(fails, tx, Position(ty, line), shadow, shadow, 1, 0);
+    int64_t top = ty;
+    for (const platform::Text* text : lines) {
+        aurel::DrawTextCentredShadow(*text, tx, Position(top, 0), shadow, shadow, 1, 0);
+        top += line;
+    }
+}
+
+// A frame around the key, inside its edge, in a dark blue that stands apart from the red of a
+// flash and from the grey of a key by its shape as much as by its colour.
+void DrawKeyFrame(const gui::cxButton& key, const ScreenLayout& layout) {
+    const auto thickness = static_cast<float>(std::max(2, TruncToInt(4.0 * layout.scale)));
+    const auto x = static_cast<float>(key.GetX()) + static_cast<float>(layout.keyInset);
+    const auto y = static_cast<float>(key.GetY()) + static_cast<float>(layout.keyInset);
+    const auto w = static_cast<float>(key.GetWidth() - 2 * layout.keyInset);
+    const auto h = static_cast<float>(key.GetHeight() - 2 * layout.keyInset);
+    platform::SetColor(20, 40, 160);
+    platform::SetAlpha(1.0f);
+    platform::DrawRect(x, y, w, thickness);
+    platform::DrawRect(x, y + h - thickness, w, thickness);
+    platform::DrawRect(x, y, thickness, h);
+    platform::DrawRect(x + w - thickness, y, thickness, h);
 }
 
 // Centred above the slider, its bottom half a slider width above the slider's top.
@@ -143,8 +167,15 @@ const platform::Text& cxGame::CounterLine::For(platform::TextView label, int32_t
 void cxGame::Render() {
     gui::cxGadget::RenderAll();
     DrawKeypadShadows(*this);
-    DrawCounters(*this, _levelline.For(LEVEL_LABEL, _preview.Furthest()),
-                 _failsline.For(FAILS_LABEL, _fails));
+    const platform::Text& level = _levelline.For(LEVEL_LABEL, _preview.Furthest());
+    const platform::Text& fails = _failsline.For(FAILS_LABEL, _fails);
+    using Line = const platform::Text*;
+    if (_miss)
+        DrawPanelLines(*this, std::array<Line, 3>{&level, &fails, &_miss->line});
+    else
+        DrawPanelLines(*this, std::array<Line, 2>{&level, &fails});
+    if (MarksMissedKey(platform::Millisecs()))
+        DrawKeyFrame(*numpad->Buttons()[static_cast<size_t>(_miss->key)], layout);
     DrawIcons(*this);
     DrawCredit(*this);
 }

@@ -8,8 +8,13 @@ namespace cadexa {
 
 void TPreviewTimer::Start(int32_t keys, platform::Deadline start) {
     _previewto = keys;
-    _previewindex = 0;
+    _previewindex = _tail > 0 && keys > _tail ? keys - _tail : 0;
     _previewtime = start;
+}
+
+void TPreviewTimer::Shape(int32_t tail, int32_t group) {
+    _tail = tail;
+    _group = group;
 }
 
 std::optional<int32_t> TPreviewTimer::KeyDue(int32_t now, platform::TextView sequence) {
@@ -30,7 +35,8 @@ void TPreviewTimer::Pressed(int32_t now, float paceMultiplier) {
     if (_previewto > 0) {
         const double n = _previewto;
         const double wait = 200.0 * (1.0 - (n - i) / n) + 150.0 * paceMultiplier;
-        _previewtime = platform::Deadline(now, TruncToInt(wait));
+        const bool groupEnds = _group > 0 && (int64_t{i} + 1) % _group == 0;
+        _previewtime = platform::Deadline(now, TruncToInt(groupEnds ? 2.0 * wait : wait));
     }
     _previewindex = i + 1;
     if (_previewindex >= _previewto) _previewto = -1;

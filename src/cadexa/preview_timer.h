@@ -3,6 +3,8 @@
 // the sequence's first n characters, one at a time: the first once its start has passed, each
 // later one once more than 150 ms times the pace multiplier, plus 200 / n ms for every key
 // already pressed, has gone by since the press before, so the preview slows towards its end.
+// Shaped for practice, it may preview only the last keys of a long target, and pause for one
+// more key's wait after every so many keys, so that a long sequence is learnt in chunks.
 // Pure: the caller hands in clock readings and presses the keys; nothing here reads the clock.
 // Left out on purpose: the keypad, the sound, and judging what the player types.
 #include "cadexa/numpad.h"
@@ -19,6 +21,9 @@ class TPreviewTimer {
     // A preview of `keys` keys from the start of the sequence, whose first key is due once
     // `start` has passed. A negative count starts none: the player's turn begins at once.
     void Start(int32_t keys, platform::Deadline start);
+    // From the next Start on: only the last `tail` keys of a longer preview are pressed (0 for
+    // all of them), and after every `group` keys of the sequence the wait is doubled (0 never).
+    void Shape(int32_t tail, int32_t group);
 
     // The keypad's key to press at clock reading `now`, or none: none while no preview runs, before
     // the next key is due, or once the preview has reached the end of the sequence. A character
@@ -40,6 +45,8 @@ class TPreviewTimer {
     int32_t _previewto = 3;          // keys in the running preview; -1 on the player's turn
     platform::Deadline _previewtime; // the next key is due once this has passed
     int32_t _currentlevel = 0;
+    int32_t _tail = 0;
+    int32_t _group = 0;
 };
 
 } // namespace cadexa

@@ -2,6 +2,7 @@
 
 #include "gui/gui.h"
 #include "platform/app/app.h"
+#include "platform/files/files.h"
 #include "platform/input/input.h"
 #include "platform/text.h"
 #include "platform/window/window.h"
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace cadexa {
 
@@ -61,16 +63,24 @@ std::shared_ptr<cxGame> OpenGameScreen(const GameSettings& settings, const FileL
                      graphics.error.c_str());
         return nullptr;
     }
-    auto game = CreateGameScreen(settings, FindSoundFolder(locations).string());
+    auto game = CreateGameScreen(settings, FindSoundFolder(locations).string(),
+                                 locations.settingsFile.string());
     platform::SetClsColor(255, 255, 255);
     DrawFirstFrameUnseen(*game);
     return game;
 }
 
 std::shared_ptr<cxGame> CreateGameScreen(const GameSettings& settings,
-                                         const std::string& soundFolder) {
+                                         const std::string& soundFolder,
+                                         const std::string& settingsFile) {
     auto game = std::make_shared<cxGame>(soundFolder);
-    game->Init(cxGame::ChooseSequence(settings.sequence, settings.sequenceText), settings.start);
+    const platform::Text sequence =
+        cxGame::ChooseSequence(settings.sequence, settings.sequenceText);
+    std::vector<std::string> refusals;
+    game->SetCoach(ReadCoachSettings(settings.optional, sequence.size(), refusals));
+    for (const std::string& refusal : refusals)
+        platform::ReportFileProblem(settingsFile, refusal);
+    game->Init(sequence, settings.start);
     game->SetVolume(settings.volume);
     game->SetSpeedMulti(settings.speedMulti);
     game->SetX(settings.x);

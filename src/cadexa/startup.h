@@ -66,10 +66,13 @@ GameSurface WindowFromSettings(const SettingTexts& texts);
 std::shared_ptr<cxGame> OpenGameScreen(const GameSettings& settings, const FileLocations& locations,
                                        const GameSurface& surface);
 
-// Constructs the game screen for the open window, Init with the chosen sequence, the starting
-// length and the digit sounds of the folder, then volume, preview pace and keypad offset.
+// Constructs the game screen for the open window, with what the coach's settings add (a From
+// beyond the sequence's end is reported with the settings file's name and left at 1), Init with
+// the chosen sequence, the starting length and the digit sounds of the folder, then volume,
+// preview pace and keypad offset.
 std::shared_ptr<cxGame> CreateGameScreen(const GameSettings& settings,
-                                         const std::string& soundFolder);
+                                         const std::string& soundFolder,
+                                         const std::string& settingsFile = {});
 
 // Draws the screen once into the still hidden window, without its logic, so that the first
 // frame presented, whose logic presses the first previewed key, costs no more than any other

@@ -171,5 +171,52 @@ TEST(PreviewTimer, aNewStartInTheMiddleBeginsAgainAtTheFirstKeyAndKeepsTheFurthe
     EXPECT_EQ(timer.Furthest(), 2);
 }
 
+struct ShapeCase {
+    const char* name;
+    int32_t keys;
+    int32_t tail;
+    int32_t group;
+    std::vector<Press> presses;
+};
+
+void PrintTo(const ShapeCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ShapedPreview : public testing::TestWithParam<ShapeCase> {};
+
+// Waits as in PreviewTiming, at pace 1 and a frame every millisecond: trunc(200 * i / n + 150)
+// after key i of n, doubled where a group ends.
+TEST_P(ShapedPreview, pressesOnlyTheTailAndPausesAgainWhereAGroupEnds) {
+    const ShapeCase& c = GetParam();
+    TPreviewTimer timer;
+    timer.Shape(c.tail, c.group);
+    const TimerCase play{c.name, u"3.1415", c.keys, -1, 1.0f, 0, 1000, {}, false, 0};
+    EXPECT_EQ(Play(timer, play), c.presses);
+    EXPECT_FALSE(timer.Running());
+    EXPECT_EQ(timer.Furthest(), c.keys - 1) << "the level is the target's, whatever was shown";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ShapedPreview,
+    testing::Values(
+        ShapeCase{"tail_of_two_shows_the_last_two_keys", 5, 2, 0, {{4, 0}, {1, 271}}},
+        ShapeCase{
+            "tail_as_long_as_the_target_shows_it_all", 3, 3, 0, {{3, 0}, {POINT, 151}, {1, 368}}},
+        ShapeCase{
+            "tail_longer_than_the_target_shows_it_all", 3, 5, 0, {{3, 0}, {POINT, 151}, {1, 368}}},
+        ShapeCase{"group_of_two_doubles_every_second_wait",
+                  4,
+                  0,
+                  2,
+                  {{3, 0}, {POINT, 151}, {1, 552}, {4, 803}}},
+        ShapeCase{"groups_count_from_the_sequence_start_under_a_tail",
+                  5,
+                  3,
+                  2,
+                  {{1, 0}, {4, 231}, {1, 772}}},
+        ShapeCase{"group_of_one_doubles_every_wait", 3, 0, 1, {{3, 0}, {POINT, 301}, {1, 735}}}),
+    [](const testing::TestParamInfo<ShapeCase>& test) { return test.param.name; });
+
 } // namespace
 } // namespace cadexa

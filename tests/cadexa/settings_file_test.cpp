@@ -79,6 +79,23 @@ class SettingsFile : public testing::Test {
     testing_support::TempFolder folder;
 };
 
+// The coach's keys are read from their own section and kept through the rewrite; a refused one
+// is said once, with the file, and the rest of the file is used as it stands.
+TEST_F(SettingsFile, KeepsTheCoachSectionAndSaysWhichValueItRefused) {
+    const std::string coach = "[Coach]\r\nGroup=4x\r\nShow Miss=1\r\n\r\n";
+    folder.Write("settings.ini", coach + FIRST_RUN_FILE);
+    GameSettings settings;
+    const std::vector<std::string> said = StartUp(&settings);
+
+    EXPECT_EQ(folder.Read("settings.ini"), coach + FIRST_RUN_FILE);
+    EXPECT_EQ(settings.optional.Value(OptionalSettingIndex(u"Coach", u"Show Miss")), u"1");
+    EXPECT_EQ(settings.optional.Value(OptionalSettingIndex(u"Coach", u"Group")), u"0");
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_TRUE(said[0].ends_with(folder.PathOf("settings.ini") +
+                                  ": [Coach] Group=\"4x\" is not 0 or more; the default 0 is used"))
+        << said[0];
+}
+
 struct StopCase {
     const char* name;
     std::string file;

@@ -293,6 +293,57 @@ TEST_F(Game, aWrongKeyCountsAFailAndReplaysThePreview) {
     EXPECT_TRUE(replayed);
 }
 
+// Whether the cell of key 3 (at 500 x 400) shows the miss's dark blue frame.
+bool KeyThreeFramed(const XwdImage& shot) {
+    const int scale = ScaleOf(shot);
+    for (int y = 200 * scale; y < 300 * scale; ++y)
+        for (int x = 5 + 200 * scale; x < 5 + 300 * scale; ++x) {
+            const Rgb p = shot.At(x, y);
+            if (p.r < 60 && p.g < 80 && p.b > 120) return true;
+        }
+    return false;
+}
+
+// The line under the two counters, where the coach names a miss.
+std::vector<int> MissLine(const XwdImage& shot) {
+    return Region(shot, 310, 112, 500, 160);
+}
+
+TEST_F(Game, withShowMissAWrongKeyFramesTheExpectedKeyAndTheMissIsNamed) {
+    game.WriteSettings(TWENTY_THREES + "[Coach]\nShow Miss=1\n");
+    StartAndWaitForTheFirstFrame();
+    const std::optional<XwdImage> turn = WaitForThePlayersTurn();
+    ASSERT_TRUE(turn.has_value());
+    EXPECT_FALSE(KeyThreeFramed(*turn));
+    game.Xdotool("key 7");
+
+    const bool shown = PollUntil(
+        [&] {
+            const std::optional<XwdImage> shot = game.Screenshot();
+            return shot && KeyThreeFramed(*shot) && MissLine(*shot) != MissLine(*turn);
+        },
+        PLAY_TIMEOUT, 30ms);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(game.Stderr().find("settings.ini"), std::string::npos) << "the key is accepted";
+}
+
+TEST_F(Game, fromAnyCharacterThePreviewBeginsThere) {
+    game.WriteSettings(Settings("String=11111111115555555555\nStart=10\n", "Preview Time=20\n") +
+                       "[Coach]\nFrom=11\n");
+    StartAndWaitForTheFirstFrame();
+    bool firstStretchShown = false;
+    const bool practised = PollUntil(
+        [&] {
+            const std::optional<XwdImage> shot = game.Screenshot();
+            if (shot && IsRed(KeyColour(*shot, 1))) firstStretchShown = true;
+            return shot && IsRed(KeyColour(*shot, 5));
+        },
+        PLAY_TIMEOUT, 30ms);
+    EXPECT_TRUE(practised);
+    EXPECT_FALSE(firstStretchShown) << "the characters before From are not previewed";
+    EXPECT_EQ(game.Stderr().find("settings.ini"), std::string::npos) << "the key is accepted";
+}
+
 // The picture at the default size, made by the game as it was before its window could be
 // resized: the player's turn after the first preview, the pointer on no gadget.
 TEST_F(Game, theDefaultSizeDrawsEveryPixelAsBeforeTheWindowCouldBeResized) {
