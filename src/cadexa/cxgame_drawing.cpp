@@ -31,11 +31,13 @@ float Position(int64_t a, int64_t b, int64_t c = 0) {
 }
 
 // The icon's image at the layout's size: the shipped one, which the drawing scales down, or
-// one rendered from its shapes at the size it is drawn, its handle on whole pixels.
+// one rendered from its shapes at the size it is shown in the display's pixels, its handle on
+// whole pixels.
 std::shared_ptr<platform::Image> MakeIcon(const std::string& name, const IconDrawing& shapes,
                                           const ScreenLayout& layout) {
     if (layout.IconsFromShapes()) {
-        RasterIcon raster = RasteriseIcon(shapes, layout.iconScaleX, layout.iconScaleY);
+        RasterIcon raster = RasteriseIcon(shapes, layout.iconScaleX * layout.pixelRatio,
+                                          layout.iconScaleY * layout.pixelRatio);
         auto icon = std::make_shared<platform::Image>(
             raster.width, raster.height, std::move(raster.rgba), platform::IMAGE_DEFAULT_FLAGS);
         icon->SetHandle(static_cast<float>(raster.handleX), static_cast<float>(raster.handleY));
@@ -55,13 +57,12 @@ void DrawIfLoaded(const std::shared_ptr<platform::Image>& image, float x, float 
 }
 
 // A soft strip fading away from each vertical edge of the keypad; the mirrored one covers
-// the 20 pixels (at the layout's scale) left of the keypad.
+// the 20 pixels left of the keypad.
 void DrawKeypadShadows(const cxGame& game) {
-    const float across = game.layout.shadowWidthScale;
-    platform::SetScale(across, static_cast<float>(game.h));
+    platform::SetScale(1.0f, static_cast<float>(game.h));
     platform::SetAlpha(SHADOW_ALPHA);
     DrawIfLoaded(game.View().shadowimg, Position(game.w, game.x), 0.0f);
-    platform::SetScale(-across, static_cast<float>(game.h));
+    platform::SetScale(-1.0f, static_cast<float>(game.h));
     DrawIfLoaded(game.View().shadowimg, static_cast<float>(game.x), 0.0f);
     platform::SetAlpha(1.0f);
     platform::SetScale(1.0f, 1.0f);
@@ -89,8 +90,9 @@ void DrawIconAbove(const std::shared_ptr<platform::Image>& icon, const gui::cxSl
 void DrawIcons(const cxGame& game) {
     platform::SetColor(255, 255, 255);
     platform::SetAlpha(1.0f);
+    // Rendered at the display's size, they are drawn pixel for pixel.
     if (game.layout.IconsFromShapes())
-        platform::SetScale(1.0f, 1.0f);
+        platform::SetScale(1.0f / game.layout.pixelRatio, 1.0f / game.layout.pixelRatio);
     else
         platform::SetScale(game.layout.iconScaleX, game.layout.iconScaleY);
     // SetVolume and SetSpeedMulti keep both values in range, so both indices are 0..3.
@@ -114,9 +116,14 @@ void DrawCredit(const cxGame& game) {
 } // namespace
 
 void cxGame::LoadFonts() {
-    _bigfont = platform::LoadImageFont(FONT_FILE, layout.bigFontSize, platform::FONT_SMOOTH);
-    _smallfont = platform::LoadImageFont(FONT_FILE, layout.smallFontSize, platform::FONT_SMOOTH);
-    _tinyfont = platform::LoadImageFont(FONT_FILE, layout.tinyFontSize, platform::FONT_SMOOTH);
+    // Rendered at the display's pixels, measured in window units.
+    const float density = layout.pixelRatio;
+    _bigfont =
+        platform::LoadImageFont(FONT_FILE, layout.bigFontSize, platform::FONT_SMOOTH, density);
+    _smallfont =
+        platform::LoadImageFont(FONT_FILE, layout.smallFontSize, platform::FONT_SMOOTH, density);
+    _tinyfont =
+        platform::LoadImageFont(FONT_FILE, layout.tinyFontSize, platform::FONT_SMOOTH, density);
     // Without the big font the keys keep their own.
     if (_bigfont) numpad->SetFont(_bigfont);
 }
