@@ -536,7 +536,7 @@ void GlBackend::Execute(const Batch& batch, const Box& area) {
 
 void GlBackend::SetScissor(const Viewport& v) {
     if (appliedScissor_ == v) return;
-    // The clip rectangle is in window pixels with y down; GL counts rows from the bottom.
+    // The box is in the content's pixels with y down; GL counts rows from the bottom.
     const int64_t bottom = int64_t{surfaceHeight_} - content_.y - v.y - v.height;
     glScissor(ClampToInt(int64_t{content_.x} + v.x), ClampToInt(bottom), std::max(v.width, 0),
               std::max(v.height, 0));

@@ -141,7 +141,7 @@ class GlBackend : public PrimitiveRecorder {
     float pixelsPerUnitY_ = 1.0f;
     int surfaceWidth_; // of the whole drawable
     int surfaceHeight_;
-    Viewport content_{}; // where the window pixels lie in the drawable
+    Viewport content_{}; // where the picture lies in the drawable
     GlProgram program_;
     GLuint vertexArray_ = 0;
     GLuint vertexBuffer_ = 0;
