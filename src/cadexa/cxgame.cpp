@@ -61,27 +61,25 @@ int32_t cxGame::Init(const platform::Text& memstring, int32_t start) {
         TMemoryGame::Init(memstring, start);
     // No wait: the first key is due on the first frame.
     _preview.Start(start, platform::Deadline());
-    layout = LayOutScreen(platform::GraphicsWidth(), platform::GraphicsHeight());
+    layout = LayOutScreen(platform::GraphicsWidth(), platform::GraphicsHeight(),
+                          platform::GraphicsPixelRatio());
     w = layout.keypadWidth;
     h = layout.keypadHeight;
 
     const auto self = shared_from_this();
     numpad = gui::cxGadget::New<cxNumpad>();
     numpad->Init(x, 0, w, h);
-    numpad->SetKeyInset(layout.keyInset);
     numpad->SetCallback(&PadCallback, self);
 
     // Placed as if the offset were 0; SetX moves them.
     _volumeslider = gui::cxGadget::New<gui::cxSlider>();
     _volumeslider->CreateSlider(layout.VolumeSliderLeft(0), layout.sliderTop, layout.sliderWidth,
                                 layout.sliderLength, gui::cxSlider::VERTICAL);
-    _volumeslider->SetTrackWidth(layout.trackWidth);
     _volumeslider->SetCallback(&SliderCallback, self);
     SetVolume(_volume);
     _speedslider = gui::cxGadget::New<gui::cxSlider>();
     _speedslider->CreateSlider(layout.SpeedSliderLeft(0), layout.sliderTop, layout.sliderWidth,
                                layout.sliderLength, gui::cxSlider::VERTICAL);
-    _speedslider->SetTrackWidth(layout.trackWidth);
     _speedslider->SetCallback(&SliderCallback, self);
     SetSpeedMulti(_speedmulti);
 
@@ -92,9 +90,11 @@ int32_t cxGame::Init(const platform::Text& memstring, int32_t start) {
 }
 
 int32_t cxGame::FollowWindowSize() {
-    if (layout.width == platform::GraphicsWidth() && layout.height == platform::GraphicsHeight())
+    if (layout.width == platform::GraphicsWidth() && layout.height == platform::GraphicsHeight() &&
+        layout.pixelRatio == platform::GraphicsPixelRatio())
         return 0;
-    layout = LayOutScreen(platform::GraphicsWidth(), platform::GraphicsHeight());
+    layout = LayOutScreen(platform::GraphicsWidth(), platform::GraphicsHeight(),
+                          platform::GraphicsPixelRatio());
     w = layout.keypadWidth;
     h = layout.keypadHeight;
     PlaceGadgets();
@@ -105,13 +105,10 @@ int32_t cxGame::FollowWindowSize() {
 
 void cxGame::PlaceGadgets() {
     numpad->Place(x, 0, w, h);
-    numpad->SetKeyInset(layout.keyInset);
     for (const auto& [slider, left] : {std::pair{_volumeslider, layout.VolumeSliderLeft(x)},
-                                       std::pair{_speedslider, layout.SpeedSliderLeft(x)}}) {
+                                       std::pair{_speedslider, layout.SpeedSliderLeft(x)}})
         slider->CreateSlider(left, layout.sliderTop, layout.sliderWidth, layout.sliderLength,
                              gui::cxSlider::VERTICAL);
-        slider->SetTrackWidth(layout.trackWidth);
-    }
 }
 
 void cxGame::RestartPreview() {

@@ -50,8 +50,9 @@ class cxGame : public TMemoryGame, public std::enable_shared_from_this<cxGame> {
     // Lays the screen out for the open window and loads sounds, fonts and images; once.
     int32_t Init(const platform::Text& memstring, int32_t start) override;
     int32_t NextChar(int32_t c) override;
-    // Lays the screen out again, by the rules Init used, if the window's size has changed since
-    // it was last laid out: keys, sliders, fonts at their new sizes. Run calls it first.
+    // Lays the screen out again, by the rules Init used, if the window's size or pixel ratio has
+    // changed since it was last laid out: keys, sliders, fonts and icons at their new sizes. Run
+    // calls it first.
     int32_t FollowWindowSize();
     int32_t NextLevel() override;
     int32_t Fail() override;

@@ -34,11 +34,13 @@ float Position(int64_t a, int64_t b, int64_t c = 0) {
 }
 
 // The icon's image at the layout's size: the shipped one, which the drawing scales down, or
-// one rendered from its shapes at the size it is drawn, its handle on whole pixels.
+// one rendered from its shapes at the size it is shown in the display's pixels, its handle on
+// whole pixels.
 std::shared_ptr<platform::Image> MakeIcon(const std::string& name, const IconDrawing& shapes,
                                           const ScreenLayout& layout) {
     if (layout.IconsFromShapes()) {
-        RasterIcon raster = RasteriseIcon(shapes, layout.iconScaleX, layout.iconScaleY);
+        RasterIcon raster = RasteriseIcon(shapes, layout.iconScaleX * layout.pixelRatio,
+                                          layout.iconScaleY * layout.pixelRatio);
         auto icon = std::make_shared<platform::Image>(
             raster.width, raster.height, std::move(raster.rgba), platform::IMAGE_DEFAULT_FLAGS);
         icon->SetHandle(static_cast<float>(raster.handleX), static_cast<float>(raster.handleY));
@@ -58,13 +60,12 @@ void DrawIfLoaded(const std::shared_ptr<platform::Image>& image, float x, float 
 }
 
 // A soft strip fading away from each vertical edge of the keypad; the mirrored one covers
-// the 20 pixels (at the layout's scale) left of the keypad.
+// the 20 pixels left of the keypad.
 void DrawKeypadShadows(const cxGame& game) {
-    const float across = game.layout.shadowWidthScale;
-    platform::SetScale(across, static_cast<float>(game.h));
+    platform::SetScale(1.0f, static_cast<float>(game.h));
     platform::SetAlpha(SHADOW_ALPHA);
     DrawIfLoaded(game.View().shadowimg, Position(game.w, game.x), 0.0f);
-    platform::SetScale(-across, static_cast<float>(game.h));
+    platform::SetScale(-1.0f, static_cast<float>(game.h));
     DrawIfLoaded(game.View().shadowimg, static_cast<float>(game.x), 0.0f);
     platform::SetAlpha(1.0f);
     platform::SetScale(1.0f, 1.0f);
@@ -90,12 +91,14 @@ void DrawPanelLines(const cxGame& game, std::span<const platform::Text* const> l
 
 // A frame around the key, inside its edge, in a dark blue that stands apart from the red of a
 // flash and from the grey of a key by its shape as much as by its colour.
-void DrawKeyFrame(const gui::cxButton& key, const ScreenLayout& layout) {
-    const auto thickness = static_cast<float>(std::max(2, TruncToInt(4.0 * layout.scale)));
-    const auto x = static_cast<float>(key.GetX()) + static_cast<float>(layout.keyInset);
-    const auto y = static_cast<float>(key.GetY()) + static_cast<float>(layout.keyInset);
-    const auto w = static_cast<float>(key.GetWidth() - 2 * layout.keyInset);
-    const auto h = static_cast<float>(key.GetHeight() - 2 * layout.keyInset);
+void DrawKeyFrame(const gui::cxButton& key) {
+    // Inside the key's one-unit seam, four units thick: fixed lengths like the screen's others.
+    constexpr float INSET = 1.0f;
+    constexpr float thickness = 4.0f;
+    const float x = static_cast<float>(key.GetX()) + INSET;
+    const float y = static_cast<float>(key.GetY()) + INSET;
+    const float w = static_cast<float>(key.GetWidth()) - 2 * INSET;
+    const float h = static_cast<float>(key.GetHeight()) - 2 * INSET;
     platform::SetColor(20, 40, 160);
     platform::SetAlpha(1.0f);
     platform::DrawRect(x, y, w, thickness);
@@ -113,8 +116,9 @@ void DrawIconAbove(const std::shared_ptr<platform::Image>& icon, const gui::cxSl
 void DrawIcons(const cxGame& game) {
     platform::SetColor(255, 255, 255);
     platform::SetAlpha(1.0f);
+    // Rendered at the display's size, they are drawn pixel for pixel.
     if (game.layout.IconsFromShapes())
-        platform::SetScale(1.0f, 1.0f);
+        platform::SetScale(1.0f / game.layout.pixelRatio, 1.0f / game.layout.pixelRatio);
     else
         platform::SetScale(game.layout.iconScaleX, game.layout.iconScaleY);
     // SetVolume and SetSpeedMulti keep both values in range, so both indices are 0..3.
@@ -138,9 +142,14 @@ void DrawCredit(const cxGame& game) {
 } // namespace
 
 void cxGame::LoadFonts() {
-    _bigfont = platform::LoadImageFont(FONT_FILE, layout.bigFontSize, platform::FONT_SMOOTH);
-    _smallfont = platform::LoadImageFont(FONT_FILE, layout.smallFontSize, platform::FONT_SMOOTH);
-    _tinyfont = platform::LoadImageFont(FONT_FILE, layout.tinyFontSize, platform::FONT_SMOOTH);
+    // Rendered at the display's pixels, measured in window units.
+    const float density = layout.pixelRatio;
+    _bigfont =
+        platform::LoadImageFont(FONT_FILE, layout.bigFontSize, platform::FONT_SMOOTH, density);
+    _smallfont =
+        platform::LoadImageFont(FONT_FILE, layout.smallFontSize, platform::FONT_SMOOTH, density);
+    _tinyfont =
+        platform::LoadImageFont(FONT_FILE, layout.tinyFontSize, platform::FONT_SMOOTH, density);
     // Without the big font the keys keep their own.
     if (_bigfont) numpad->SetFont(_bigfont);
 }
@@ -175,7 +184,7 @@ void cxGame::Render() {
     else
         DrawPanelLines(*this, std::array<Line, 2>{&level, &fails});
     if (MarksMissedKey(platform::Millisecs()))
-        DrawKeyFrame(*numpad->Buttons()[static_cast<size_t>(_miss->key)], layout);
+        DrawKeyFrame(*numpad->Buttons()[static_cast<size_t>(_miss->key)]);
     DrawIcons(*this);
     DrawCredit(*this);
 }

@@ -140,11 +140,4 @@ int32_t cxNumpad::SetFont(std::shared_ptr<platform::ImageFont> font) {
     return 0;
 }
 
-int32_t cxNumpad::SetKeyInset(int32_t inset) {
-    for (const auto& key : buttons) {
-        if (key) key->SetInset(inset);
-    }
-    return 0;
-}
-
 } // namespace cadexa

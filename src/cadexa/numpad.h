@@ -43,8 +43,6 @@ class cxNumpad : public gui::cxGadget {
     // causing event a gadget action from the keypad with the index as data stands in for it.
     virtual int32_t PressButton(int32_t index, const platform::Event* event);
     virtual int32_t SetFont(std::shared_ptr<platform::ImageFont> font);
-    // The inset of every key's block: the seam between two keys is twice as wide.
-    int32_t SetKeyInset(int32_t inset);
 
     // The keys, to look at; only the keypad places them.
     const std::array<std::shared_ptr<gui::cxButton>, 11>& Buttons() const { return buttons; }

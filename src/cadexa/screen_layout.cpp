@@ -7,8 +7,6 @@
 namespace cadexa {
 namespace {
 
-constexpr double DESIGN_WIDTH = 500.0;
-constexpr double DESIGN_HEIGHT = 400.0;
 // The layout's factors are single-precision values widened to double: 0.6f is
 // 0.6000000238418579, and for some window sizes that decides the truncated pixel.
 constexpr double KEYPAD_SHARE = 0.6f;
@@ -17,24 +15,17 @@ constexpr double SPEED_SLIDER_AT = 0.4f;
 // 2.4f, not 2.4: for a height of 600 the sliders' top is 249.
 constexpr double SLIDER_TOP_DIVISOR = 2.4f;
 constexpr double SLIDER_LENGTH_DIVISOR = 2.5;
-constexpr double SLIDER_WIDTH = 20.0;
-constexpr double TRACK_WIDTH = 4.0;
-constexpr double TINY_FONT_SIZE = 10.0;
-constexpr double COUNTER_SHADOW_OFFSET = 3.0;
-constexpr double CREDIT_MARGIN = 20.0;
-constexpr double CREDIT_FROM_BOTTOM = 30.0;
-constexpr double KEY_INSET = 1.0;
+constexpr int32_t SLIDER_WIDTH = 20;
+constexpr int32_t TINY_FONT_SIZE = 10;
+constexpr float COUNTER_SHADOW_OFFSET = 3.0f;
+constexpr int32_t CREDIT_MARGIN = 20;
+constexpr int32_t CREDIT_FROM_BOTTOM = 30;
 constexpr double ICON_DESIGN_WIDTH = 700.0;
 constexpr double ICON_DESIGN_HEIGHT = 600.0;
 // The counters' size follows the height, but no further than lets "Level: 999" (5.8 ems wide,
 // its echo included) fit the right panel, 0.4 of the width: below 5 : 4 the height alone would
 // push a long level's number off the screen, on a phone held upright even a short one's.
 constexpr double COUNTER_LINE_EMS = 6.0;
-
-// A length drawn at 500 x 400, at the layout's scale; never below one pixel.
-int32_t Scaled(double length, double scale) {
-    return std::max(TruncToInt(length * scale), 1);
-}
 
 int32_t SliderLeft(int32_t w, double at, int32_t offset) {
     return TruncToInt(w + w * at + offset / 2.0);
@@ -50,28 +41,24 @@ int32_t ScreenLayout::SpeedSliderLeft(int32_t offset) const {
     return SliderLeft(keypadWidth, SPEED_SLIDER_AT, offset);
 }
 
-ScreenLayout LayOutScreen(int32_t width, int32_t height) {
+ScreenLayout LayOutScreen(int32_t width, int32_t height, float pixelRatio) {
     ScreenLayout l;
     l.width = width;
     l.height = height;
-    l.scale = std::min(width / DESIGN_WIDTH, height / DESIGN_HEIGHT);
-    const double s = l.scale;
+    l.pixelRatio = pixelRatio;
     l.keypadWidth = TruncToInt(width * KEYPAD_SHARE);
     l.keypadHeight = height;
     const int32_t h = l.keypadHeight;
-    l.sliderWidth = Scaled(SLIDER_WIDTH, s);
+    l.sliderWidth = SLIDER_WIDTH;
     l.sliderTop = TruncToInt(h / SLIDER_TOP_DIVISOR);
     l.sliderLength = TruncToInt(h / SLIDER_LENGTH_DIVISOR);
-    l.trackWidth = static_cast<float>(TRACK_WIDTH * s);
     l.bigFontSize = TruncToInt(h / 6.0);
     l.smallFontSize =
         TruncToInt(std::min(h / 12.0, width * (1.0 - KEYPAD_SHARE) / COUNTER_LINE_EMS));
-    l.tinyFontSize = Scaled(TINY_FONT_SIZE, s);
-    l.shadowWidthScale = static_cast<float>(s);
-    l.counterShadowOffset = static_cast<float>(COUNTER_SHADOW_OFFSET * s);
-    l.creditMargin = Scaled(CREDIT_MARGIN, s);
-    l.creditFromBottom = Scaled(CREDIT_FROM_BOTTOM, s);
-    l.keyInset = Scaled(KEY_INSET, s);
+    l.tinyFontSize = TINY_FONT_SIZE;
+    l.counterShadowOffset = COUNTER_SHADOW_OFFSET;
+    l.creditMargin = CREDIT_MARGIN;
+    l.creditFromBottom = CREDIT_FROM_BOTTOM;
     l.iconScaleX = static_cast<float>(width / ICON_DESIGN_WIDTH);
     l.iconScaleY = static_cast<float>(height / ICON_DESIGN_HEIGHT);
     return l;

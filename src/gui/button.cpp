@@ -31,7 +31,7 @@ int32_t cxButton::Render() {
     platform::SetAlpha(1.0f);
     const int32_t down = GetMouseDown();
     RenderBlock(static_cast<float>(_x), static_cast<float>(_y), static_cast<float>(_w),
-                static_cast<float>(_h), down, static_cast<float>(_inset));
+                static_cast<float>(_h), down);
     // The label is not clipped to the block.
     platform::SetViewport(0, 0, platform::GraphicsWidth(), platform::GraphicsHeight());
 
@@ -46,16 +46,16 @@ int32_t cxButton::OnMouseDown(const platform::Event& event) {
     return 0;
 }
 
-int32_t cxButton::RenderBlock(float x, float y, float w, float h, int32_t down, float inset) {
+int32_t cxButton::RenderBlock(float x, float y, float w, float h, int32_t down) {
     const float alpha = platform::GetAlpha();
     float originX = 0.0f;
     float originY = 0.0f;
     platform::GetOrigin(originX, originY);
     // The viewport is in window pixels and ignores the origin.
-    platform::SetViewport(static_cast<int>(x + originX + inset),
-                          static_cast<int>(y + originY + inset), static_cast<int>(w - 2.0f * inset),
-                          static_cast<int>(h - 2.0f * inset));
-    platform::DrawRect(x + inset, y + inset, w - 2.0f * inset, h - 2.0f * inset);
+    platform::SetViewport(static_cast<int>(x + originX + 1.0f),
+                          static_cast<int>(y + originY + 1.0f), static_cast<int>(w - 2.0f),
+                          static_cast<int>(h - 2.0f));
+    platform::DrawRect(x + 1.0f, y + 1.0f, w - 2.0f, h - 2.0f);
 
     // Made once: a button draws its highlight every frame.
     static const aurel::TColourPtr highlight = aurel::TColour::White(0.4f);
@@ -77,11 +77,6 @@ const aurel::TColourPtr& cxButton::Shade(Shading& shading, int32_t lighter) {
 
 int32_t cxButton::SetFont(std::shared_ptr<platform::ImageFont> font) {
     _font = std::move(font);
-    return 0;
-}
-
-int32_t cxButton::SetInset(int32_t inset) {
-    _inset = inset;
     return 0;
 }
 

@@ -1,10 +1,9 @@
 #pragma once
 // cxButton: a rectangular push button with a centred text label. It raises a gadget action the
 // moment a mouse button goes down on it (not on release) and can be made to flash red for
-// 300 ms from code. It draws a flat block inset by one pixel (more on a larger screen, see
-// SetInset) with a translucent white highlight, lighter while hovered and pressed; drawing it
-// switches the layer to alpha blending and leaves it so, which the drawing after it relies on. No
-// keyboard focus, no disabled state.
+// 300 ms from code. It draws a flat block inset by one pixel with a translucent white
+// highlight, lighter while hovered and pressed; drawing it switches the layer to alpha blending
+// and leaves it so, which the drawing after it relies on. No keyboard focus, no disabled state.
 #include "aurel/colour.h"
 #include "gui/rectgadget.h"
 #include "platform/clock/deadline.h"
@@ -24,12 +23,9 @@ class cxButton : public cxRectGadget {
     // Raises the gadget action with the platform event's data, extra and position.
     int32_t OnMouseDown(const platform::Event& event) override;
 
-    // Fills the block inset by `inset` pixels in the current colour and lays the highlight over
-    // it, clipped to the block; the viewport is left on the block for the caller to reset.
-    static int32_t RenderBlock(float x, float y, float w, float h, int32_t down,
-                               float inset = 1.0f);
-    // The block's inset, so that the seam between neighbouring buttons grows with the screen.
-    virtual int32_t SetInset(int32_t inset);
+    // Fills the block inset by one pixel in the current colour and lays the highlight over it,
+    // clipped to the block; the viewport is left on the block for the caller to reset.
+    static int32_t RenderBlock(float x, float y, float w, float h, int32_t down);
     // nullptr keeps whatever font is current when the label is drawn.
     virtual int32_t SetFont(std::shared_ptr<platform::ImageFont> font);
     // Red from now for 300 ms; a second flash restarts the time.
@@ -46,7 +42,6 @@ class cxButton : public cxRectGadget {
     aurel::TColourPtr _backcol = aurel::TColour::Grey(1.0f)->Lighter(60);
     aurel::TColourPtr _flashcol = aurel::TColour::Red(1.0f);
     std::shared_ptr<platform::ImageFont> _font;
-    int32_t _inset = 1;
 
   private:
     // A lighter shade of the block colour, made again only when the block colour is replaced.

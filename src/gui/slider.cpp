@@ -8,6 +8,8 @@
 namespace gui {
 namespace {
 
+constexpr float TRACK_WIDTH = 4.0f;
+
 // Coordinates are summed wide so that a slider placed near the integer limits cannot overflow.
 float Sum(int64_t a, int64_t b) {
     return static_cast<float>(a + b);
@@ -16,7 +18,7 @@ float Sum(int64_t a, int64_t b) {
 } // namespace
 
 int32_t cxSlider::Render() {
-    platform::SetLineWidth(_trackwidth);
+    platform::SetLineWidth(TRACK_WIDTH);
     platform::SetAlpha(1.0f);
     _backcol->Set();
     float centreX = 0.0f;

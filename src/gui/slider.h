@@ -33,13 +33,10 @@ class cxSlider : public cxRectGadget {
     virtual float GetSliderPercentage() const;
     // Clamped to 0..1 and not inverted: on a vertical slider it is measured from the top.
     virtual int32_t SetSliderPercentage(float value);
-    // The track's thickness in pixels, 4 until set; a screen drawn larger draws it thicker.
-    void SetTrackWidth(float width) { _trackwidth = width; }
 
   protected:
     float _sliderpos = 0.0f;
     int32_t _orient = HORIZONTAL;
-    float _trackwidth = 4.0f;
     aurel::TColourPtr _backcol = aurel::TColour::Black(1.0f);
     aurel::TColourPtr _knobcol = aurel::TColour::Gray(0.8f);
 };

@@ -80,8 +80,11 @@ function installProbes() {
     }
     window.drawnFrames = (window.drawnFrames ?? 0) + 1;
     if (window.watchVolumeSlider) {
-      // The volume slider's column, right of the keypad by a fifth of its width, as drawn.
-      const x = Math.trunc(Math.trunc(canvas.width * 0.6) * 1.2 + 2.5) + 4;
+      // The volume slider's track, as drawn: its slider right of the keypad by a fifth of the
+      // keypad's width, the track 10 units inside it, a unit being a page's pixel.
+      const ratio = canvas.height / canvas.clientHeight;
+      const keypad = Math.trunc(canvas.clientWidth * 0.6);
+      const x = Math.round((Math.trunc(keypad * 1.2 + 2.5) + 10) * ratio);
       const column = new Uint8Array(4 * canvas.height);
       gl.readPixels(x, 0, 1, canvas.height, gl.RGBA, gl.UNSIGNED_BYTE, column);
       window.volumeSliderShown = { x, height: canvas.height, pixels: [...column] };

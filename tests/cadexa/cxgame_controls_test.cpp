@@ -67,8 +67,26 @@ INSTANTIATE_TEST_SUITE_P(
                                600,
                                {0, 0, 140, 150},
                                {0, 450, 280, 150},
-                               {504, 249, 28, 240},
-                               {588, 249, 28, 240}},
+                               {504, 249, 20, 240},
+                               {588, 249, 20, 240}},
+                    LayoutCase{640,
+                               470,
+                               -5,
+                               384,
+                               470,
+                               {-5, 0, 128, 117},
+                               {-5, 352, 256, 117},
+                               {458, 195, 20, 188},
+                               {535, 195, 20, 188}},
+                    LayoutCase{1920,
+                               1080,
+                               5,
+                               1152,
+                               1080,
+                               {5, 0, 384, 270},
+                               {5, 810, 768, 270},
+                               {1384, 449, 20, 432},
+                               {1615, 449, 20, 432}},
                     LayoutCase{350,
                                300,
                                0,
@@ -76,8 +94,8 @@ INSTANTIATE_TEST_SUITE_P(
                                300,
                                {0, 0, 70, 75},
                                {0, 225, 140, 75},
-                               {252, 124, 14, 120},
-                               {294, 124, 14, 120}}));
+                               {252, 124, 20, 120},
+                               {294, 124, 20, 120}}));
 
 // A new size of the window is laid out by the rules of the first: once, on the next frame, with
 // the keypad's offset kept and the fonts made again at the new sizes, not again every frame.
@@ -93,11 +111,11 @@ TEST_F(GameScreen, aResizedWindowIsLaidOutOnceAsIfItHadOpenedAtThatSize) {
     EXPECT_EQ(Place(*game->numpad->Buttons()[7]), (Rect{5, 0, 200, 200}));
     EXPECT_EQ(Place(*game->numpad->Buttons()[0]), (Rect{5, 600, 400, 200}));
     EXPECT_EQ(Place(*game->numpad->Buttons()[10]), (Rect{405, 600, 200, 200}));
-    EXPECT_EQ(Place(*game->View().volumeslider), (Rect{722, 333, 40, 320}));
-    EXPECT_EQ(Place(*game->View().speedslider), (Rect{842, 333, 40, 320}));
+    EXPECT_EQ(Place(*game->View().volumeslider), (Rect{722, 333, 20, 320}));
+    EXPECT_EQ(Place(*game->View().speedslider), (Rect{842, 333, 20, 320}));
     EXPECT_EQ(game->View().bigfont->PixelSize(), 133);
     EXPECT_EQ(game->View().smallfont->PixelSize(), 66);
-    EXPECT_EQ(game->View().tinyfont->PixelSize(), 20);
+    EXPECT_EQ(game->View().tinyfont->PixelSize(), 10);
 
     const auto fonts = game->View().bigfont;
     Frame();

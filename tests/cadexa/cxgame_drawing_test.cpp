@@ -124,24 +124,127 @@ TEST_P(Geometry, placesShadowsCountersIconsAndCreditForTheWindow) {
     EXPECT_EQ(game->View().tinyfont->PixelSize(), c.tinyFont);
 }
 
-// The slider thickness, the credit line's margins and its font follow the smaller of the
-// window's ratios to 500 x 400, so only that size is drawn exactly as before.
+// The keypad, the sliders' places and lengths, the big and small fonts and the icons follow the
+// window; the slider thickness (so the icons' height over the sliders), the credit line's margins
+// and its font do not.
 INSTANTIATE_TEST_SUITE_P(
     Windows, Geometry,
     testing::Values(
         GeometryCase{500, 400, 5, 500 / 700.0f, 400 / 600.0f, 372, 432, 156, 402, 20, 325, 370, 66,
                      33, 10},
         // A height that is not a multiple of 20.
-        GeometryCase{500, 399, 5, 500 / 700.0f, 399 / 600.0f, 371, 431, 157, 402, 19, 324, 370, 66,
-                     33, 9},
-        GeometryCase{700, 600, 0, 1.0f, 1.0f, 518, 602, 235, 560, 30, 448, 558, 100, 46, 14},
-        GeometryCase{350, 300, 0, 0.5f, 0.5f, 259, 301, 117, 280, 15, 224, 279, 50, 23, 7},
+        GeometryCase{500, 399, 5, 500 / 700.0f, 399 / 600.0f, 372, 432, 156, 402, 19, 325, 369, 66,
+                     33, 10},
+        GeometryCase{700, 600, 0, 1.0f, 1.0f, 514, 598, 239, 560, 30, 440, 570, 100, 46, 10},
+        GeometryCase{350, 300, 0, 0.5f, 0.5f, 262, 304, 114, 280, 15, 230, 270, 50, 23, 10},
         // Larger than 700 x 600 the icons are rendered at the size drawn, so drawn unscaled.
-        GeometryCase{1000, 800, 5, 1.0f, 1.0f, 742, 862, 313, 802, 40, 645, 740, 133, 66, 20},
-        GeometryCase{1920, 1080, 5, 1.0f, 1.0f, 1411, 1642, 422, 1538, 54, 1211, 999, 180, 90, 27},
+        GeometryCase{1000, 800, 5, 1.0f, 1.0f, 732, 852, 323, 802, 40, 625, 770, 133, 66, 10},
+        GeometryCase{1920, 1080, 5, 1.0f, 1.0f, 1394, 1625, 439, 1538, 54, 1177, 1050, 180, 90, 10},
         // Off the left edge: x div 2 truncates toward zero, nothing is clamped.
         GeometryCase{500, 400, -41, 500 / 700.0f, 400 / 600.0f, 349, 409, 156, 380, 20, 279, 370,
                      66, 33, 10}));
+
+struct FixedCase {
+    int width, height;
+    int32_t offset;
+    int32_t volumeLeft, speedLeft, sliderTop, sliderLength; // these follow the window
+};
+
+void PrintTo(const FixedCase& c, std::ostream* out) {
+    *out << c.width << " x " << c.height << " at X " << c.offset;
+}
+
+class FixedLengths : public Drawing, public testing::WithParamInterface<FixedCase> {};
+
+// Whatever the window's size, the lengths that the screen gives in pixels stay those lengths:
+// sliders 20 thick on a track 4 wide with a knob of 20, shadows 20 wide, the counters' echo 3
+// right and down, the credit line 20 from the keypad and 30 above the bottom in a font of 10,
+// each key's block 1 inside its place and its label 1 right and down while pressed.
+TEST_P(FixedLengths, stayTheSameAtEveryWindowSize) {
+    const FixedCase& c = GetParam();
+    OpenScreen(c.width, c.height, 1000);
+    Start(cxGame::piString, 3, 1.2f, c.offset);
+    Frame();
+
+    struct Slider {
+        const gui::cxSlider& slider;
+        int32_t left;
+    };
+    for (const Slider& s : {Slider{*game->View().volumeslider, c.volumeLeft},
+                            Slider{*game->View().speedslider, c.speedLeft}}) {
+        EXPECT_EQ(s.slider.GetX(), s.left);
+        EXPECT_EQ(s.slider.GetY(), c.sliderTop);
+        EXPECT_EQ(s.slider.GetWidth(), 20);
+        EXPECT_EQ(s.slider.GetHeight(), c.sliderLength);
+        const float centre = static_cast<float>(s.left + 10);
+        const auto track = std::find_if(Drawn().begin(), Drawn().end(), [&](const auto& p) {
+            return p.kind == PrimitiveKind::Line && p.x == centre && p.width == centre;
+        });
+        ASSERT_NE(track, Drawn().end()) << "track at " << centre;
+        EXPECT_EQ(track->state.lineWidth, 4.0f);
+        EXPECT_EQ(track->y, static_cast<float>(c.sliderTop));
+        EXPECT_EQ(track->height, static_cast<float>(c.sliderTop + c.sliderLength));
+        const DrawnPrimitive& knob = *(track + 1);
+        EXPECT_EQ(knob.kind, PrimitiveKind::Oval);
+        EXPECT_EQ(knob.x, centre - 10.0f);
+        EXPECT_EQ(knob.width, 20.0f);
+        EXPECT_EQ(knob.height, 20.0f);
+    }
+
+    const auto shadows = DrawsOf(game->View().shadowimg.get());
+    ASSERT_EQ(shadows.size(), 2u);
+    EXPECT_EQ(game->View().shadowimg->Width(), 20);
+    EXPECT_EQ(shadows[0].state.scaleX, 1.0f);
+    EXPECT_EQ(shadows[1].state.scaleX, -1.0f);
+    EXPECT_EQ(shadows[0].state.scaleY, static_cast<float>(c.height));
+
+    const DrawnPrimitive* level = TextDraw(u"Level: 0");
+    ASSERT_NE(level, nullptr);
+    const DrawnPrimitive& echo = *(level + 1);
+    EXPECT_EQ(echo.x - level->x, 3.0f);
+    EXPECT_EQ(echo.y - level->y, 3.0f);
+
+    const DrawnPrimitive* credit = TextDraw(u"Cadexa");
+    ASSERT_NE(credit, nullptr);
+    EXPECT_EQ(credit->x, static_cast<float>(game->w + c.offset + 20));
+    EXPECT_EQ(credit->y, static_cast<float>(c.height - 30));
+    EXPECT_EQ(game->View().tinyfont->PixelSize(), 10);
+
+    const gui::cxButton& seven = *game->numpad->Buttons()[7];
+    const float x = static_cast<float>(seven.GetX());
+    const float y = static_cast<float>(seven.GetY());
+    const float w = static_cast<float>(seven.GetWidth());
+    const float h = static_cast<float>(seven.GetHeight());
+    EXPECT_TRUE(std::any_of(Drawn().begin(), Drawn().end(), [&](const DrawnPrimitive& p) {
+        return p.kind == PrimitiveKind::Rect && p.x == x + 1 && p.y == y + 1 && p.width == w - 2 &&
+               p.height == h - 2;
+    })) << "the block of key 7";
+
+    const DrawnPrimitive* label = TextDraw(u"7");
+    ASSERT_NE(label, nullptr);
+    const float labelX = label->x;
+    const float labelY = label->y;
+    const int32_t insideX = seven.GetX() + seven.GetWidth() / 2;
+    const int32_t insideY = seven.GetY() + seven.GetHeight() - 5;
+    Post(platform::EVENT_MOUSEMOVE, 0, insideX, insideY);
+    Post(platform::EVENT_MOUSEDOWN, 1, insideX, insideY);
+    Frame();
+    const DrawnPrimitive* pressed = TextDraw(u"7");
+    ASSERT_NE(pressed, nullptr);
+    EXPECT_EQ(pressed->x - labelX, 1.0f);
+    EXPECT_EQ(pressed->y - labelY, 1.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, FixedLengths,
+                         testing::Values(FixedCase{500, 400, 0, 360, 420, 166, 160},
+                                         FixedCase{500, 400, -5, 357, 417, 166, 160},
+                                         FixedCase{640, 470, 0, 460, 537, 195, 188},
+                                         FixedCase{640, 470, -5, 458, 535, 195, 188},
+                                         FixedCase{700, 600, 0, 504, 588, 249, 240},
+                                         FixedCase{700, 600, -5, 501, 585, 249, 240},
+                                         FixedCase{1920, 1080, 0, 1382, 1612, 449, 432},
+                                         FixedCase{1920, 1080, -5, 1379, 1610, 449, 432},
+                                         FixedCase{400, 320, 5, 290, 338, 133, 128}));
 
 TEST_F(Drawing, theShadowStripsFadeAwayFromBothKeypadEdgesAtHalfAlpha) {
     Start(cxGame::piString, 3);
@@ -383,44 +486,45 @@ TEST_F(Drawing, aResizeMakesTheIconsAgainForTheNewSize) {
     EXPECT_EQ(game->View().speakerimg[3]->Height(), 60);
 }
 
-struct SeamCase {
-    int width, height;
-    float inset;
-};
-
-void PrintTo(const SeamCase& c, std::ostream* out) {
-    *out << c.width << " x " << c.height;
-}
-
-class KeySeam : public Drawing, public testing::WithParamInterface<SeamCase> {};
-
-// Each key's block is inset from its place, so that white seams part the keys: one pixel on
-// each side at 500 x 400, growing with the layout's scale.
-TEST_P(KeySeam, growsWithTheLayoutAndIsOnePixelAtTheDefaultSize) {
-    const SeamCase& c = GetParam();
-    OpenScreen(c.width, c.height, 1000);
+// On a display of twice the pixel density the screen is laid out and drawn in window units as
+// on any other; only the text and the icons are made for the display's pixels: fonts rendered
+// at twice their size and measured in units, icons rendered from their shapes at the size they
+// show in pixels and drawn at half scale. Back on a plain display they are made again.
+TEST_F(Drawing, aDenserDisplayKeepsTheLayoutAndMakesTextAndIconsForItsPixels) {
     Start(cxGame::piString, 3);
     Frame();
+    const int32_t plainWidth = game->View().smallfont->TextWidth(u"Level: 0");
 
-    for (int key : {7, 0, 10}) {
-        const auto& button = *game->numpad->Buttons()[static_cast<size_t>(key)];
-        const float x = static_cast<float>(button.GetX());
-        const float y = static_cast<float>(button.GetY());
-        const float w = static_cast<float>(button.GetWidth());
-        const float h = static_cast<float>(button.GetHeight());
-        const bool found =
-            std::any_of(Drawn().begin(), Drawn().end(), [&](const DrawnPrimitive& p) {
-                return p.kind == PrimitiveKind::Rect && p.x == x + c.inset && p.y == y + c.inset &&
-                       p.width == w - 2 * c.inset && p.height == h - 2 * c.inset;
-            });
-        EXPECT_TRUE(found) << "key " << key;
-    }
+    platform::ResizeDrawSurface(500, 400, 2.0f);
+    Frame();
+    EXPECT_EQ(game->w, 300);
+    EXPECT_EQ(game->View().volumeslider->GetX(), 362);
+    EXPECT_EQ(game->View().volumeslider->GetWidth(), 20);
+    for (const auto& font : {game->View().bigfont, game->View().smallfont, game->View().tinyfont})
+        EXPECT_EQ(font->Density(), 2.0f);
+    EXPECT_EQ(game->View().bigfont->PixelSize(), 66);
+    const auto twiceAsLarge =
+        platform::LoadImageFont("incbin::DejaVuSans-Bold.ttf", 66, platform::FONT_SMOOTH);
+    ASSERT_TRUE(twiceAsLarge);
+    EXPECT_EQ(game->View().smallfont->GetGlyph(u'L').width, twiceAsLarge->GetGlyph(u'L').width);
+    EXPECT_EQ(game->View().smallfont->GetGlyph(u'L').advance, twiceAsLarge->GetGlyph(u'L').advance);
+    EXPECT_NEAR(game->View().smallfont->TextWidth(u"Level: 0"), plainWidth, 2);
+
+    const platform::Image& speaker = *game->View().speakerimg[3];
+    const auto draws = DrawsOf(&speaker);
+    ASSERT_EQ(draws.size(), 1u);
+    EXPECT_EQ(draws[0].state.scaleX, 0.5f);
+    EXPECT_EQ(draws[0].state.scaleY, 0.5f);
+    EXPECT_NEAR(speaker.Width(), 2 * 53 * 500 / 700.0, 1.5);
+    EXPECT_NEAR(speaker.Height(), 2 * 60 * 400 / 600.0, 1.5);
+    EXPECT_EQ(draws[0].x, 372.0f);
+    EXPECT_EQ(draws[0].y, 156.0f);
+
+    platform::ResizeDrawSurface(500, 400, 1.0f);
+    Frame();
+    EXPECT_EQ(game->View().bigfont->Density(), 1.0f);
+    EXPECT_EQ(game->View().speakerimg[3]->Width(), 53);
 }
-
-INSTANTIATE_TEST_SUITE_P(Windows, KeySeam,
-                         testing::Values(SeamCase{500, 400, 1.0f}, SeamCase{400, 320, 1.0f},
-                                         SeamCase{1000, 800, 2.0f}, SeamCase{1920, 1080, 2.0f},
-                                         SeamCase{2000, 1600, 4.0f}));
 
 } // namespace
 } // namespace cadexa

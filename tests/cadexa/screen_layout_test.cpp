@@ -7,9 +7,7 @@ namespace {
 
 struct SizeCase {
     int32_t width, height;
-    int32_t keypadWidth, sliderWidth, sliderTop, sliderLength, bigFont, smallFont, tinyFont;
-    int32_t creditMargin, creditFromBottom, keyInset;
-    float trackWidth, shadowScale;
+    int32_t keypadWidth, sliderTop, sliderLength, bigFont, smallFont;
     int32_t volumeLeft, speedLeft; // at offset 5
 };
 
@@ -19,62 +17,66 @@ void PrintTo(const SizeCase& c, std::ostream* out) {
 
 class LayoutAtSize : public testing::TestWithParam<SizeCase> {};
 
-// 500 x 400 is the picture the game always drew; every fixed length grows with the smaller of
-// the two ratios to it, the keypad and the fonts with the size itself.
-TEST_P(LayoutAtSize, EveryLengthFollowsTheSize) {
+// The keypad, the sliders' places and lengths and the two larger fonts follow the window; the
+// other lengths are the same at every size and every pixel density.
+TEST_P(LayoutAtSize, theKeypadSlidersAndFontsFollowTheSizeAndTheRestStays) {
     const SizeCase& c = GetParam();
-    const ScreenLayout l = LayOutScreen(c.width, c.height);
-    EXPECT_EQ(l.keypadWidth, c.keypadWidth);
-    EXPECT_EQ(l.keypadHeight, c.height);
-    EXPECT_EQ(l.sliderWidth, c.sliderWidth);
-    EXPECT_EQ(l.sliderTop, c.sliderTop);
-    EXPECT_EQ(l.sliderLength, c.sliderLength);
-    EXPECT_EQ(l.bigFontSize, c.bigFont);
-    EXPECT_EQ(l.smallFontSize, c.smallFont);
-    EXPECT_EQ(l.tinyFontSize, c.tinyFont);
-    EXPECT_EQ(l.creditMargin, c.creditMargin);
-    EXPECT_EQ(l.creditFromBottom, c.creditFromBottom);
-    EXPECT_EQ(l.keyInset, c.keyInset);
-    EXPECT_FLOAT_EQ(l.trackWidth, c.trackWidth);
-    EXPECT_FLOAT_EQ(l.shadowWidthScale, c.shadowScale);
-    EXPECT_EQ(l.VolumeSliderLeft(5), c.volumeLeft);
-    EXPECT_EQ(l.SpeedSliderLeft(5), c.speedLeft);
-    EXPECT_FLOAT_EQ(l.iconScaleX, static_cast<float>(c.width / 700.0));
-    EXPECT_FLOAT_EQ(l.iconScaleY, static_cast<float>(c.height / 600.0));
+    for (float ratio : {1.0f, 2.0f, 1.25f}) {
+        const ScreenLayout l = LayOutScreen(c.width, c.height, ratio);
+        EXPECT_EQ(l.pixelRatio, ratio);
+        EXPECT_EQ(l.keypadWidth, c.keypadWidth);
+        EXPECT_EQ(l.keypadHeight, c.height);
+        EXPECT_EQ(l.sliderTop, c.sliderTop);
+        EXPECT_EQ(l.sliderLength, c.sliderLength);
+        EXPECT_EQ(l.bigFontSize, c.bigFont);
+        EXPECT_EQ(l.smallFontSize, c.smallFont);
+        EXPECT_EQ(l.VolumeSliderLeft(5), c.volumeLeft);
+        EXPECT_EQ(l.SpeedSliderLeft(5), c.speedLeft);
+        EXPECT_FLOAT_EQ(l.iconScaleX, static_cast<float>(c.width / 700.0));
+        EXPECT_FLOAT_EQ(l.iconScaleY, static_cast<float>(c.height / 600.0));
+
+        EXPECT_EQ(l.sliderWidth, 20);
+        EXPECT_EQ(l.tinyFontSize, 10);
+        EXPECT_EQ(l.counterShadowOffset, 3.0f);
+        EXPECT_EQ(l.creditMargin, 20);
+        EXPECT_EQ(l.creditFromBottom, 30);
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Sizes, LayoutAtSize,
+                         testing::Values(SizeCase{500, 400, 300, 166, 160, 66, 33, 362, 422},
+                                         SizeCase{640, 470, 384, 195, 188, 78, 39, 463, 540},
+                                         // The height of 600 takes the sliders' top to 249 (2.4 in
+                                         // single precision). Narrower than 5 : 4: the counters'
+                                         // size keeps a three-digit level inside the panel.
+                                         SizeCase{700, 600, 420, 249, 240, 100, 46, 506, 590},
+                                         SizeCase{1000, 800, 600, 333, 320, 133, 66, 722, 842},
+                                         SizeCase{1920, 400, 1152, 166, 160, 66, 33, 1384, 1615},
+                                         SizeCase{1920, 1080, 1152, 449, 432, 180, 90, 1384, 1615},
+                                         SizeCase{400, 320, 240, 133, 128, 53, 26, 290, 338}),
+                         [](const auto& test) {
+                             return std::to_string(test.param.width) + "x" +
+                                    std::to_string(test.param.height);
+                         });
 
 struct IconSourceCase {
     int32_t width, height;
+    float pixelRatio;
     bool fromShapes;
 };
 
-// The shipped icons are drawn for a 700 x 600 window; any larger in either direction and they
-// would be stretched, so they are rendered from their shapes instead.
-TEST(IconSource, theShapesServeOnlyWhereTheImagesWouldBeEnlarged) {
+// The shipped icons are drawn for a 700 x 600 window; shown any larger in the display's pixels,
+// in either direction, they would be stretched, so they are rendered from their shapes instead.
+TEST(IconSource, theShapesServeOnlyWhereTheImagesWouldBeEnlargedOnTheDisplay) {
     for (const IconSourceCase& c :
-         {IconSourceCase{500, 400, false}, IconSourceCase{700, 600, false},
-          IconSourceCase{701, 600, true}, IconSourceCase{700, 601, true},
-          IconSourceCase{1920, 400, true}, IconSourceCase{400, 320, false}})
-        EXPECT_EQ(LayOutScreen(c.width, c.height).IconsFromShapes(), c.fromShapes)
-            << c.width << " x " << c.height;
+         {IconSourceCase{500, 400, 1.0f, false}, IconSourceCase{700, 600, 1.0f, false},
+          IconSourceCase{701, 600, 1.0f, true}, IconSourceCase{700, 601, 1.0f, true},
+          IconSourceCase{1920, 400, 1.0f, true}, IconSourceCase{400, 320, 1.0f, false},
+          IconSourceCase{500, 400, 2.0f, true}, IconSourceCase{400, 320, 1.5f, false},
+          IconSourceCase{700, 600, 1.25f, true}})
+        EXPECT_EQ(LayOutScreen(c.width, c.height, c.pixelRatio).IconsFromShapes(), c.fromShapes)
+            << c.width << " x " << c.height << " at " << c.pixelRatio;
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Sizes, LayoutAtSize,
-    testing::Values(
-        SizeCase{500, 400, 300, 20, 166, 160, 66, 33, 10, 20, 30, 1, 4.0f, 1.0f, 362, 422},
-        SizeCase{1000, 800, 600, 40, 333, 320, 133, 66, 20, 40, 60, 2, 8.0f, 2.0f, 722, 842},
-        // The height of 600 takes the sliders' top to 249 (2.4 in single precision).
-        // Narrower than 5 : 4: the counters' size keeps a three-digit level inside the panel.
-        SizeCase{700, 600, 420, 28, 249, 240, 100, 46, 14, 28, 42, 1, 5.6f, 1.4f, 506, 590},
-        // Wide and low: the height sets the scale.
-        SizeCase{1920, 400, 1152, 20, 166, 160, 66, 33, 10, 20, 30, 1, 4.0f, 1.0f, 1384, 1615},
-        // The keys' seam never goes below one pixel; 2.7 times as large makes it two.
-        SizeCase{1920, 1080, 1152, 54, 449, 432, 180, 90, 27, 54, 81, 2, 10.8f, 2.7f, 1384, 1615},
-        SizeCase{400, 320, 240, 16, 133, 128, 53, 26, 8, 16, 24, 1, 3.2f, 0.8f, 290, 338}),
-    [](const auto& test) {
-        return std::to_string(test.param.width) + "x" + std::to_string(test.param.height);
-    });
 
 } // namespace
 } // namespace cadexa

@@ -184,7 +184,8 @@ class StandInWindow : public platform::WindowBackend {
         error = refusal_;
         return refusal_.empty();
     }
-    platform::PixelSize DrawnSize() const override { return asked; }
+    platform::UnitSize DrawnSize() const override { return asked; }
+    float PixelRatio() const override { return 1.0f; }
     void Close() override {}
     platform::DrawBackend* Drawing() override { return &drawing_; }
     platform::EventPump* Events() override { return &pump_; }
@@ -194,7 +195,7 @@ class StandInWindow : public platform::WindowBackend {
     std::vector<uint8_t> ReadPixels(int, int, int, int) override { return {}; }
     void ShowAppLook() override {}
 
-    platform::PixelSize asked;
+    platform::UnitSize asked;
     bool askedFullScreen = false;
     std::vector<std::array<int, 3>> cleared;
     int flips = 0;

@@ -1,8 +1,9 @@
 // The built game, run as a separate process on a display of the test's own, looked at through
 // screenshots and played through the keyboard. The layout checked is the default one: a window
 // of 500 x 400 with the keypad at X 5, 300 pixels wide, keys 100 x 100, sliders at x 362 and
-// 422 from y 166, 160 pixels long; or that one drawn at a whole multiple of its size, every
-// length multiplied but the keypad's offset, which is in pixels.
+// 422 from y 166, 160 pixels long; or a window a whole multiple of that size, where the keypad
+// and the sliders' lengths grow and the keypad's offset stays; or the default window on a
+// display of twice the pixel density, every length doubled.
 #include "game_session.h"
 #include "platform/image/image.h"
 #include "private_display.h"
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <string>
 #include <sys/stat.h>
 
 namespace e2e {
@@ -109,6 +111,67 @@ std::vector<int> LevelLine(const XwdImage& shot) {
 }
 std::vector<int> FailsLine(const XwdImage& shot) {
     return Region(shot, 310, 64, 500, 112);
+}
+
+struct Comparison {
+    int compared = 0;             // pixels compared
+    int differing = 0;            // of those, ones that differ by more than the tolerance
+    std::string firstDifferences; // where, to explain a failure
+};
+
+// A picture of twice the density (1000 x 800) against the 500 x 400 reference scaled by two with
+// nearest neighbour. Left out: each 2 x 2 block of a reference pixel on an edge (a neighbour of
+// another colour), where the denser picture draws the edge where it truly lies, half a unit
+// from where 500 x 400 rounds it; the text, rendered afresh at twice the size (the keys' labels,
+// the counters, the credit line); the icons, rendered from their shapes; and the compositor's
+// pointer. Elsewhere a
+// channel may differ by 6: the shadows' ramp of 20 texels stretched to 40 pixels is sampled
+// between its texels, half a step of 13 levels at half alpha.
+Comparison CompareWithTwiceTheReference(const XwdImage& shot, const platform::Image& reference) {
+    const int width = reference.Width();
+    const int height = reference.Height();
+    auto at = [&](int x, int y) {
+        x = std::clamp(x, 0, width - 1);
+        y = std::clamp(y, 0, height - 1);
+        const uint8_t* p = &reference.Pixels()[(static_cast<size_t>(y) * width + x) * 4];
+        return Rgb{p[0], p[1], p[2]};
+    };
+    auto same = [](Rgb a, Rgb b) { return a.r == b.r && a.g == b.g && a.b == b.b; };
+    auto textOrIcon = [](int x, int y) {
+        const int column = (x - 5) / 100;
+        const int row = y / 100;
+        const bool keyLabel = x >= 5 && x < 305 && std::abs(x - 5 - 100 * column - 50) < 35 &&
+                              std::abs(y - 100 * row - 50) < 40;
+        const bool zeroLabel =
+            x >= 5 && x < 205 && y >= 300 && std::abs(x - 105) < 35 && std::abs(y - 350) < 40;
+        const bool counters = x >= 310 && y < 112;
+        const bool icons = x >= 340 && x < 470 && y >= 100 && y < 160;
+        const bool credit = x >= 320 && y >= 365;
+        // The compositor draws its own pointer where the test rests it, at (340, 300).
+        const bool pointer = x >= 336 && x < 372 && y >= 296 && y < 332;
+        return keyLabel || zeroLabel || counters || icons || credit || pointer;
+    };
+    Comparison c;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const Rgb want = at(x, y);
+            const bool edge = !same(at(x - 1, y), want) || !same(at(x + 1, y), want) ||
+                              !same(at(x, y - 1), want) || !same(at(x, y + 1), want);
+            if (edge || textOrIcon(x, y)) continue;
+            for (int dy = 0; dy < 2; ++dy)
+                for (int dx = 0; dx < 2; ++dx) {
+                    const Rgb shown = shot.At(2 * x + dx, 2 * y + dy);
+                    ++c.compared;
+                    if (std::abs(shown.r - want.r) <= 6 && std::abs(shown.g - want.g) <= 6 &&
+                        std::abs(shown.b - want.b) <= 6)
+                        continue;
+                    if (++c.differing <= 20)
+                        c.firstDifferences +=
+                            " (" + std::to_string(2 * x + dx) + ", " + std::to_string(2 * y + dy) +
+                            ") " + std::to_string(shown.r) + " not " + std::to_string(want.r) + ";";
+                }
+        }
+    return c;
 }
 
 class Game : public testing::Test {
@@ -366,8 +429,8 @@ TEST_F(Game, theDefaultSizeDrawsEveryPixelAsBeforeTheWindowCouldBeResized) {
 }
 
 // Resized by a request to the X server, as a window manager makes it, the window is laid out
-// for its new size: at 1000 x 800 every length is doubled, and a click lands on the key drawn
-// under the pointer.
+// for its new size: at 1000 x 800 the keys are twice as large, their seams as thin as before,
+// and a click lands on the key drawn under the pointer.
 TEST_F(Game, aResizedWindowIsLaidOutAgainAndAClickLandsOnTheKeyDrawnThere) {
     game.WriteSettings(TWENTY_THREES);
     StartAndWaitForTheFirstFrame();
@@ -385,8 +448,8 @@ TEST_F(Game, aResizedWindowIsLaidOutAgainAndAClickLandsOnTheKeyDrawnThere) {
         },
         PLAY_TIMEOUT, 50ms);
     ASSERT_TRUE(laidOut) << game.Stderr();
-    // Each key's block is inset by 2 pixels now, 1 at 500 x 400.
-    EXPECT_EQ(SharpSeamBetweenSevenAndEight(*shot), (std::vector<int>{203, 204, 205, 206}));
+    // Each key's block is still inset by 1 pixel.
+    EXPECT_EQ(SharpSeamBetweenSevenAndEight(*shot), (std::vector<int>{204, 205}));
     // Key 7 now fills (5, 0) to (205, 200): the old layout had key 8 at (150, 150).
     const std::vector<int> failsBefore = FailsLine(*shot);
     game.Xdotool("mousemove --window " + game.WindowId() + " 150 150 click 1");
@@ -408,10 +471,10 @@ TEST_F(Game, aResizedWindowIsLaidOutAgainAndAClickLandsOnTheKeyDrawnThere) {
 }
 
 // On a Wayland output of scale 2 the window of 500 x 400 units is 1000 x 800 pixels, and the
-// game lays itself out for those pixels, as for an X window of that size: the keypad stays at
-// X 5 pixels, the seams are 4 pixels wide and sharp (a picture drawn at 500 x 400 and scaled
-// up by the compositor would show them soft and at 10 + 200 k). A click is mapped from the
-// window's units to the pixels: the target's keys clicked where they are drawn complete a level.
+// game draws its 500 x 400 picture in all of them: the keypad at X 5 units, 10 pixels, the seams
+// 4 pixels wide and sharp (a picture drawn at 500 x 400 and scaled up by the compositor would
+// show them soft). A click in the window's units lands on the key drawn there: the target's keys
+// clicked complete a level.
 TEST_F(Game, onAWaylandOutputOfScaleTwoTheGameIsDrawnAtItsPixelsAndClicksLandOnTheKeys) {
     if (WaylandCompositor::Program().empty()) GTEST_SKIP() << "weston is not installed";
     WaylandCompositor compositor(display.Name());
@@ -430,8 +493,18 @@ TEST_F(Game, onAWaylandOutputOfScaleTwoTheGameIsDrawnAtItsPixelsAndClicksLandOnT
     ASSERT_TRUE(turn.has_value());
     ASSERT_EQ(turn->Width(), WaylandCompositor::WIDTH * WaylandCompositor::SCALE);
     ASSERT_EQ(turn->Height(), WaylandCompositor::HEIGHT * WaylandCompositor::SCALE);
-    EXPECT_EQ(SharpSeamBetweenSevenAndEight(*turn), (std::vector<int>{203, 204, 205, 206}))
+    EXPECT_EQ(SharpSeamBetweenSevenAndEight(*turn), (std::vector<int>{208, 209, 210, 211}))
         << game.Stderr();
+    // The default picture, scaled by two with nearest neighbour, but for the edges that the
+    // denser display draws where they truly lie and the text and icons it renders afresh.
+    const auto reference =
+        platform::LoadImage(CADEXA_E2E_DATA_DIR "/default_screen_players_turn.png", 0);
+    ASSERT_TRUE(reference);
+    const Comparison compared = CompareWithTwiceTheReference(*turn, *reference);
+    EXPECT_EQ(compared.differing, 0) << compared.firstDifferences;
+    // A good part of the picture is compared: the keys' blocks and seams, the white panel and
+    // the sliders.
+    EXPECT_GT(compared.compared, 1000 * 800 / 3);
 
     // 3, the point and 1, each clicked where it is drawn.
     std::string clicks;

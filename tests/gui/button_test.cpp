@@ -231,23 +231,6 @@ TEST_F(Button, MouseDownRaisesTheActionRightAfterTheMouseDownEventAndUpOnlyRepor
     EXPECT_FALSE(button->flashtime.IsSet()) << "a click does not flash";
 }
 
-// A wider inset widens the seam between neighbouring buttons; the highlight keeps the button's
-// own size and is clipped to the smaller block.
-TEST_F(Button, AWiderInsetShrinksTheBlockAndItsClipOnEverySide) {
-    auto button = cxGadget::New<cxButton>();
-    button->SetInset(3);
-    const auto drawn = Draw(*button);
-
-    ASSERT_EQ(drawn.size(), 3u);
-    EXPECT_EQ(drawn[0].x, 3.0f);
-    EXPECT_EQ(drawn[0].y, 3.0f);
-    EXPECT_EQ(drawn[0].width, 44.0f);
-    EXPECT_EQ(drawn[0].height, 44.0f);
-    EXPECT_EQ(drawn[0].state.viewport, (Viewport{3, 3, 44, 44}));
-    EXPECT_EQ(drawn[1].width, 50.0f * 1.6666666f);
-    EXPECT_EQ(drawn[1].state.viewport, (Viewport{3, 3, 44, 44}));
-}
-
 TEST_F(Button, BlockIsClippedInWindowPixelsWhateverTheOriginAndRestoresTheAlpha) {
     platform::SetOrigin(10.0f, 20.0f);
     platform::SetColor(1, 2, 3);

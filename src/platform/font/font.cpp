@@ -1,6 +1,7 @@
 #include "platform/font/font.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <ft2build.h>
 #include <unordered_map>
@@ -19,6 +20,11 @@ int RoundPixels(FT_Pos value) {
     return static_cast<int>((value + 32) >> 6);
 }
 
+// A length in rendered pixels, to the nearest window unit.
+int ToWindowUnits(int pixels, float density) {
+    return density == 1.0f ? pixels : static_cast<int>(std::lround(pixels / double{density}));
+}
+
 // One FreeType library for every font; each font keeps it alive as long as its face.
 std::shared_ptr<FT_LibraryRec_> Library() {
     static std::weak_ptr<FT_LibraryRec_> shared;
@@ -34,11 +40,11 @@ std::shared_ptr<FT_LibraryRec_> Library() {
 class FreeTypeFont : public ImageFont {
   public:
     FreeTypeFont(std::shared_ptr<FT_LibraryRec_> library, FileBytes bytes, FT_Face face,
-                 int pixelSize, int style)
+                 int pixelSize, int style, float density)
         : library_(std::move(library)), bytes_(std::move(bytes)), face_(face),
-          pixelSize_(pixelSize), style_(style),
+          pixelSize_(pixelSize), style_(style), density_(density),
           ascender_(RoundPixels(face->size->metrics.ascender)),
-          lineHeight_(RoundPixels(face->size->metrics.height)) {}
+          lineHeight_(ToWindowUnits(RoundPixels(face->size->metrics.height), density)) {}
     ~FreeTypeFont() override { FT_Done_Face(face_); }
     FreeTypeFont(const FreeTypeFont&) = delete;
     FreeTypeFont& operator=(const FreeTypeFont&) = delete;
@@ -46,6 +52,7 @@ class FreeTypeFont : public ImageFont {
     int PixelSize() const override { return pixelSize_; }
     int LineHeight() const override { return lineHeight_; }
     bool Smooth() const override { return (style_ & FONT_SMOOTH) != 0; }
+    float Density() const override { return density_; }
 
     // Rendered on first use; the cache never moves a glyph, so references stay valid.
     const Glyph& GetGlyph(char16_t code) const override {
@@ -95,7 +102,8 @@ class FreeTypeFont : public ImageFont {
     FT_Face face_;
     int pixelSize_;
     int style_;
-    int ascender_;
+    float density_;
+    int ascender_; // rendered pixels
     int lineHeight_;
     mutable std::unordered_map<char16_t, Glyph> glyphs_;
 };
@@ -106,10 +114,11 @@ int ImageFont::TextWidth(TextView text) const {
     int width = 0;
     for (char16_t code : text)
         width += GetGlyph(code).advance;
-    return width;
+    return ToWindowUnits(width, Density());
 }
 
-std::shared_ptr<ImageFont> LoadImageFont(const std::string& path, int pixelSize, int style) {
+std::shared_ptr<ImageFont> LoadImageFont(const std::string& path, int pixelSize, int style,
+                                         float density) {
     auto library = Library();
     // An embedded font is read where it lies, so fonts of one file at several sizes cost no
     // copies of it.
@@ -117,18 +126,22 @@ std::shared_ptr<ImageFont> LoadImageFont(const std::string& path, int pixelSize,
     if (!library || !bytes || bytes->View().empty()) return nullptr;
     // A size below one pixel still gives a usable font rather than none.
     pixelSize = std::max(pixelSize, 1);
+    // Not a number, or no pixels at all, is taken as a plain display.
+    if (!(density > 0.0f)) density = 1.0f;
+    const double rendered =
+        std::clamp(std::round(pixelSize * static_cast<double>(density)), 1.0, 2147483647.0);
     FT_Face face = nullptr;
     const std::span<const uint8_t> data = bytes->View();
     if (FT_New_Memory_Face(library.get(), data.data(), static_cast<FT_Long>(data.size()), 0,
                            &face) != 0) {
         return nullptr;
     }
-    if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelSize)) != 0) {
+    if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(rendered)) != 0) {
         FT_Done_Face(face);
         return nullptr;
     }
     return std::make_shared<FreeTypeFont>(std::move(library), std::move(*bytes), face, pixelSize,
-                                          style);
+                                          style, density);
 }
 
 std::shared_ptr<ImageFont> DefaultFont() {

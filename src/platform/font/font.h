@@ -1,7 +1,9 @@
 #pragma once
 // Image fonts: glyph images rasterised once, on the CPU, for the drawing layer to draw.
 // TextWidth is the sum of the glyph advances in whole pixels and LineHeight the font's line
-// height; both ignore the drawing scale. The GL backend turns the glyph images into a texture.
+// height; both ignore the drawing scale. A font made for a display of high pixel density renders
+// its glyphs at that many display pixels a window unit, while its sizes and measures stay in
+// window units. The GL backend turns the glyph images into a texture.
 #include "platform/object.h"
 #include "platform/text.h"
 
@@ -17,6 +19,7 @@ constexpr int FONT_ITALIC = 2;
 // Anti-aliased glyphs drawn filtered and mip-mapped, each with a 1-pixel transparent border.
 constexpr int FONT_SMOOTH = 4;
 
+// In the font's rendered pixels: window units times its density.
 struct Glyph {
     int width = 0; // size of the coverage image, border included
     int height = 0;
@@ -31,9 +34,12 @@ class ImageFont : public Object {
     // Tells fonts apart for the whole run: a glyph of a font never changes once rendered, so a
     // backend may keep it under the font's serial and the code.
     uint64_t Serial() const { return serial_; }
+    // In window units.
     virtual int PixelSize() const = 0;
     virtual int LineHeight() const = 0;
     virtual bool Smooth() const = 0;
+    // Rendered pixels a window unit.
+    virtual float Density() const { return 1.0f; }
     // The glyph of a code unit; characters the font lacks give its missing-glyph image.
     virtual const Glyph& GetGlyph(char16_t code) const = 0;
 
@@ -43,9 +49,11 @@ class ImageFont : public Object {
     uint64_t serial_ = NewSerial();
 };
 
-// Reads a TrueType font (file or "incbin::" name) at a pixel size (the em height). nullptr when
-// the file is missing or not a font.
-std::shared_ptr<ImageFont> LoadImageFont(const std::string& path, int pixelSize, int style);
+// Reads a TrueType font (file or "incbin::" name) at a pixel size (the em height, in window
+// units), its glyphs rendered at `density` pixels a unit. nullptr when the file is missing or not
+// a font.
+std::shared_ptr<ImageFont> LoadImageFont(const std::string& path, int pixelSize, int style,
+                                         float density = 1.0f);
 
 // The built-in font, used while no font is selected; loaded on the first call.
 std::shared_ptr<ImageFont> DefaultFont();

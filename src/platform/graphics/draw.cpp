@@ -10,6 +10,7 @@ struct Surface {
     DrawState state;
     int width = 0;
     int height = 0;
+    float pixelRatio = 1.0f;
 };
 
 Surface& Current() {
@@ -48,21 +49,23 @@ DrawBackend* GetDrawBackend() {
     return Current().backend;
 }
 
-void ResetDrawState(int width, int height) {
+void ResetDrawState(int width, int height, float pixelRatio) {
     Surface& s = Current();
     s.width = width;
     s.height = height;
+    s.pixelRatio = pixelRatio;
     s.state = DrawState{};
     s.state.viewport = Viewport{0, 0, width, height};
     RegisterDefaultFontFile();
 }
 
-void ResizeDrawSurface(int width, int height) {
+void ResizeDrawSurface(int width, int height, float pixelRatio) {
     Surface& s = Current();
     if (s.state.viewport == Viewport{0, 0, s.width, s.height})
         s.state.viewport = Viewport{0, 0, width, height};
     s.width = width;
     s.height = height;
+    s.pixelRatio = pixelRatio;
 }
 
 const DrawState& CurrentDrawState() {
@@ -73,6 +76,9 @@ int GraphicsWidth() {
 }
 int GraphicsHeight() {
     return Current().height;
+}
+float GraphicsPixelRatio() {
+    return Current().pixelRatio;
 }
 
 void SetColor(int red, int green, int blue) {

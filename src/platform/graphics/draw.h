@@ -27,6 +27,12 @@ struct Viewport {
     bool operator==(const Viewport&) const = default;
 };
 
+// A size in window units.
+struct UnitSize {
+    int width = 0;
+    int height = 0;
+};
+
 struct DrawState {
     int red = 255;
     int green = 255;
@@ -36,7 +42,7 @@ struct DrawState {
     float scaleX = 1.0f; // a negative factor mirrors
     float scaleY = 1.0f;
     float lineWidth = 1.0f;
-    Viewport viewport;    // clip rectangle in window pixels; the origin does not move it
+    Viewport viewport;    // clip rectangle in window units; the origin does not move it
     float originX = 0.0f; // added to every drawing position
     float originY = 0.0f;
     std::shared_ptr<ImageFont> font; // null selects the default font
@@ -72,17 +78,22 @@ class DrawBackend {
 void SetDrawBackend(DrawBackend* backend);
 DrawBackend* GetDrawBackend();
 
-// Sets the initial state for a drawing surface of this size: colour 255, 255, 255, alpha 1,
-// mask blending, scale 1, 1, line width 1, viewport the whole surface, origin 0, 0, the
-// default font (selected, not yet loaded).
-void ResetDrawState(int width, int height);
-// The drawing surface has a new size (the window was resized, or moved to a display of another
-// pixel density): the size is the new one, and a clip rectangle that covered the whole surface
-// covers the new whole. The rest of the state is kept.
-void ResizeDrawSurface(int width, int height);
+// Sets the initial state for a drawing surface of this size in window units, shown at
+// `pixelRatio` display pixels a unit: colour 255, 255, 255, alpha 1, mask blending, scale 1, 1,
+// line width 1, viewport the whole surface, origin 0, 0, the default font (selected, not yet
+// loaded).
+void ResetDrawState(int width, int height, float pixelRatio = 1.0f);
+// The drawing surface has a new size or pixel ratio (the window was resized, or moved to a
+// display of another pixel density): a clip rectangle that covered the whole surface covers the
+// new whole. The rest of the state is kept.
+void ResizeDrawSurface(int width, int height, float pixelRatio = 1.0f);
 const DrawState& CurrentDrawState();
+// Everything drawn is given in window units, and so is the pointer; the backend draws each unit
+// in GraphicsPixelRatio() display pixels (2 on a Wayland output of scale 2, a browser's
+// devicePixelRatio), so the picture is the same at any density, only sharper.
 int GraphicsWidth();
 int GraphicsHeight();
+float GraphicsPixelRatio();
 
 void SetColor(int red, int green, int blue);
 void GetColor(int& red, int& green, int& blue);

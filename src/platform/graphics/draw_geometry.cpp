@@ -30,10 +30,12 @@ Quad ImageQuad(float handleX, float handleY, float width, float height, float x,
                      state);
 }
 
-Quad GlyphQuad(const Glyph& glyph, int penX, float x, float y, const DrawState& state) {
-    return ScaledBox(x + state.originX, y + state.originY, static_cast<float>(penX + glyph.offsetX),
-                     static_cast<float>(glyph.offsetY), static_cast<float>(glyph.width),
-                     static_cast<float>(glyph.height), state);
+Quad GlyphQuad(const Glyph& glyph, int penX, float density, float x, float y,
+               const DrawState& state) {
+    return ScaledBox(
+        x + state.originX, y + state.originY, static_cast<float>(penX + glyph.offsetX) / density,
+        static_cast<float>(glyph.offsetY) / density, static_cast<float>(glyph.width) / density,
+        static_cast<float>(glyph.height) / density, state);
 }
 
 Quad LineQuad(float x1, float y1, float x2, float y2, const DrawState& state) {

@@ -1,5 +1,5 @@
 #pragma once
-// The arithmetic that turns a primitive and the drawing state into window-pixel corners: the
+// The arithmetic that turns a primitive and the drawing state into window-unit corners: the
 // origin added, the scale applied around each primitive's anchor (a rectangle's position, an
 // image's handle, a text's top-left corner), a line widened and lengthened so that both end
 // pixels are covered, an ellipse as a ring of corners. Convex outlines can be cut to a clip
@@ -27,8 +27,10 @@ Quad RectQuad(float x, float y, float width, float height, const DrawState& stat
 // An image of this size whose handle lands on (x, y); it is scaled around the handle.
 Quad ImageQuad(float handleX, float handleY, float width, float height, float x, float y,
                const DrawState& state);
-// The glyph image of a text drawn at (x, y), its pen `penX` unscaled pixels along the line.
-Quad GlyphQuad(const Glyph& glyph, int penX, float x, float y, const DrawState& state);
+// The glyph image of a text drawn at (x, y), its pen `penX` unscaled pixels along the line; the
+// glyph and the pen are in the font's pixels, `density` of them a window unit.
+Quad GlyphQuad(const Glyph& glyph, int penX, float density, float x, float y,
+               const DrawState& state);
 // A band of the line width along the line, from half a pixel before its first pixel's centre
 // to half a pixel past its last one, so both end pixels are drawn.
 Quad LineQuad(float x1, float y1, float x2, float y2, const DrawState& state);

@@ -62,8 +62,8 @@ GraphicsResult OpenGraphics(int width, int height, int depth, int rate, int /*fl
     if (!w.backend->Open(width, height, depth != 0, rate, error)) return Failure(error);
     SetDrawBackend(w.backend->Drawing());
     SetEventPump(w.backend->Events());
-    const PixelSize drawn = w.backend->DrawnSize();
-    ResetDrawState(drawn.width, drawn.height);
+    const UnitSize drawn = w.backend->DrawnSize();
+    ResetDrawState(drawn.width, drawn.height, w.backend->PixelRatio());
     return GraphicsResult{true, {}};
 }
 

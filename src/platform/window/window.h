@@ -42,18 +42,20 @@ void Cls();
 // Shows the back buffer, then waits as the window's pacing asks. The first Flip also shows the
 // window itself (and, in full screen, centres the pointer in it).
 void Flip();
-// The window's pixels: those of the window's drawable, which on a display of high pixel density
-// are more than the window's size in the window system's units; in full screen at a size the
-// display has no mode for, those of the largest centred part of the display of the asked shape.
-// GraphicsWidth and GraphicsHeight (draw.h) tell them; they change when the window is resized,
-// as the pump takes in the window system's news, and the pointer is given in them.
+// What is drawn to: the window, in the window system's units, or in full screen at a size the
+// display has no mode for, the largest centred part of the display of the asked shape.
+// GraphicsWidth and GraphicsHeight (draw.h) tell its size; GraphicsPixelRatio the display pixels
+// each unit is drawn in, which on a display of high pixel density are more than one. They change
+// when the window is resized or moved, as the pump takes in the window system's news, and the
+// pointer is given in the same units.
 
 // Draws what was drawn since the last Flip into the back buffer of the still hidden window and
 // waits until the renderer is done, so that shaders are compiled and textures uploaded before
 // the first frame is presented. Nothing is presented; the next frame is drawn in full.
 void DrawUnseen();
 
-// RGBA bytes of the back buffer (top row first) as drawn so far; empty with no window.
+// RGBA bytes of the back buffer (top row first) as drawn so far, in the display's pixels
+// (GraphicsWidth() x GraphicsPixelRatio() of them across); empty with no window.
 std::vector<uint8_t> ReadPixels(int x, int y, int width, int height);
 
 } // namespace platform

@@ -27,10 +27,12 @@ class WindowBackend {
     // in that many more pixels. False with the cause in `error`; the caller then calls Close,
     // which tidies what was made.
     virtual bool Open(int width, int height, bool fullScreen, int rate, std::string& error) = 0;
-    // The pixels drawn to: the window's, or the part of the display a full-screen picture
-    // fills. When it changes later the backend tells the drawing layer (ResizeDrawSurface) as
-    // its event pump runs, and maps the pointer to these pixels.
-    virtual PixelSize DrawnSize() const = 0;
+    // What is drawn to, in window units: the window, or the part of the display a full-screen
+    // picture fills. When it or the pixel ratio changes later the backend tells the drawing
+    // layer (ResizeDrawSurface) as its event pump runs; the pointer is given in these units.
+    virtual UnitSize DrawnSize() const = 0;
+    // The display's pixels a window unit: 1, or more on a display of high pixel density.
+    virtual float PixelRatio() const = 0;
     virtual void Close() = 0;
     // While open.
     virtual DrawBackend* Drawing() = 0;

@@ -107,9 +107,16 @@ void GlBackend::ApplySurface() {
     appliedScissor_.reset();
 }
 
-void GlBackend::Resize(int surfaceWidth, int surfaceHeight, const Viewport& content) {
+void GlBackend::Resize(int surfaceWidth, int surfaceHeight, const Viewport& content,
+                       UnitSize units) {
     width_ = content.width;
     height_ = content.height;
+    pixelsPerUnitX_ = units.width > 0
+                          ? static_cast<float>(content.width) / static_cast<float>(units.width)
+                          : 1.0f;
+    pixelsPerUnitY_ = units.height > 0
+                          ? static_cast<float>(content.height) / static_cast<float>(units.height)
+                          : 1.0f;
     surfaceWidth_ = surfaceWidth;
     surfaceHeight_ = surfaceHeight;
     content_ = content;
@@ -282,13 +289,42 @@ GlBackend::Batch& GlBackend::BatchFor(BlendMode blend, const Viewport& scissor, 
     return batches_.emplace_back(batch);
 }
 
-void GlBackend::AddSolid(const std::vector<Point>& outline, const DrawState& state) {
+Viewport GlBackend::ToPixels(const Viewport& v) const {
+    // Edges, not sizes, are scaled, so that clip rectangles side by side stay side by side.
+    auto edge = [](int64_t at, float perUnit) {
+        return ClampToInt(std::llround(static_cast<double>(at) * perUnit));
+    };
+    const int left = edge(v.x, pixelsPerUnitX_);
+    const int top = edge(v.y, pixelsPerUnitY_);
+    return Viewport{left, top, edge(int64_t{v.x} + v.width, pixelsPerUnitX_) - left,
+                    edge(int64_t{v.y} + v.height, pixelsPerUnitY_) - top};
+}
+
+void GlBackend::ToPixels(std::vector<Point>& points) const {
+    for (Point& p : points) {
+        p.x *= pixelsPerUnitX_;
+        p.y *= pixelsPerUnitY_;
+    }
+}
+
+Quad GlBackend::ToPixels(const Quad& quad) const {
+    Quad scaled = quad;
+    for (Point& p : scaled.corners) {
+        p.x *= pixelsPerUnitX_;
+        p.y *= pixelsPerUnitY_;
+    }
+    return scaled;
+}
+
+void GlBackend::AddSolid(std::vector<Point>& outline, const DrawState& state,
+                         const Viewport& clip) {
+    ToPixels(outline);
     triangles_.clear();
-    if (CoversWindow(state.viewport)) {
+    if (CoversWindow(clip)) {
         TriangulateConvexPolygon(outline, triangles_);
     } else {
         // Cut here rather than by a scissor change: the clip rectangle changes for every key.
-        ClipConvexPolygon(outline, state.viewport, clipped_, scratch_);
+        ClipConvexPolygon(outline, clip, clipped_, scratch_);
         TriangulateConvexPolygon(clipped_, triangles_);
     }
     if (triangles_.empty()) return;
@@ -302,12 +338,12 @@ void GlBackend::AddSolid(const std::vector<Point>& outline, const DrawState& sta
 }
 
 void GlBackend::AddTextured(const Quad& quad, const AtlasRegion& r, const DrawState& state,
-                            bool nearest) {
+                            const Viewport& clip, bool nearest) {
     const Viewport whole{0, 0, width_, height_};
-    Batch& batch = BatchFor(state.blend, CoversWindow(state.viewport) ? whole : state.viewport,
-                            nearest, false);
+    Batch& batch = BatchFor(state.blend, CoversWindow(clip) ? whole : clip, nearest, false);
     const Colour c = ColourOf(state);
-    const Point* p = quad.corners;
+    const Quad inPixels = ToPixels(quad);
+    const Point* p = inPixels.corners;
     const Vertex corners[4] = {{p[0].x, p[0].y, r.u0, r.v0, c.red, c.green, c.blue, c.alpha},
                                {p[1].x, p[1].y, r.u1, r.v0, c.red, c.green, c.blue, c.alpha},
                                {p[2].x, p[2].y, r.u1, r.v1, c.red, c.green, c.blue, c.alpha},
@@ -319,6 +355,7 @@ void GlBackend::AddTextured(const Quad& quad, const AtlasRegion& r, const DrawSt
 
 GlBackend::Box GlBackend::AddPrimitive(const DrawnPrimitive& p) {
     const DrawState& state = p.state;
+    const Viewport clip = ToPixels(state.viewport);
     const size_t from = vertices_.size();
     auto quadOutline = [this](const Quad& quad) {
         outline_.assign(std::begin(quad.corners), std::end(quad.corners));
@@ -333,21 +370,21 @@ GlBackend::Box GlBackend::AddPrimitive(const DrawnPrimitive& p) {
     }
     case PrimitiveKind::Rect:
         quadOutline(RectQuad(p.x, p.y, p.width, p.height, state));
-        AddSolid(outline_, state);
+        AddSolid(outline_, state, clip);
         break;
     case PrimitiveKind::Line:
         quadOutline(LineQuad(p.x, p.y, p.width, p.height, state));
-        AddSolid(outline_, state);
+        AddSolid(outline_, state, clip);
         break;
     case PrimitiveKind::Oval:
         OvalOutline(p.x, p.y, p.width, p.height, state, outline_);
-        AddSolid(outline_, state);
+        AddSolid(outline_, state, clip);
         break;
     case PrimitiveKind::Image:
         // Looked up by serial: the image itself may be gone by now.
         if (auto region = atlas_.PlacedImage(p.imageSerial))
             AddTextured(ImageQuad(p.handleX, p.handleY, p.width, p.height, p.x, p.y, state),
-                        *region, state, !p.imageFiltered);
+                        *region, state, clip, !p.imageFiltered);
         break;
     case PrimitiveKind::TextRun: {
         const ImageFont& font = *state.font;
@@ -355,13 +392,14 @@ GlBackend::Box GlBackend::AddPrimitive(const DrawnPrimitive& p) {
         for (char16_t code : p.text) {
             const Glyph& glyph = font.GetGlyph(code);
             if (auto region = atlas_.GlyphRegion(font, code))
-                AddTextured(GlyphQuad(glyph, pen, p.x, p.y, state), *region, state, !font.Smooth());
+                AddTextured(GlyphQuad(glyph, pen, font.Density(), p.x, p.y, state), *region, state,
+                            clip, !font.Smooth());
             pen += glyph.advance;
         }
         break;
     }
     }
-    return BoxOfVertices(from, state.viewport);
+    return BoxOfVertices(from, clip);
 }
 
 void GlBackend::DrawRest() {
@@ -498,7 +536,7 @@ void GlBackend::Execute(const Batch& batch, const Box& area) {
 
 void GlBackend::SetScissor(const Viewport& v) {
     if (appliedScissor_ == v) return;
-    // The clip rectangle is in window pixels with y down; GL counts rows from the bottom.
+    // The box is in the content's pixels with y down; GL counts rows from the bottom.
     const int64_t bottom = int64_t{surfaceHeight_} - content_.y - v.y - v.height;
     glScissor(ClampToInt(int64_t{content_.x} + v.x), ClampToInt(bottom), std::max(v.width, 0),
               std::max(v.height, 0));

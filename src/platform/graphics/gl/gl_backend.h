@@ -1,7 +1,8 @@
 #pragma once
 // The drawing backend on OpenGL 3.3 core (through libepoxy), or on WebGL 2 in the browser. A
 // frame's primitives are recorded as they come and drawn when the frame ends (or when its pixels
-// are read): turned into triangles in window pixels, sampled from one texture atlas, put in one
+// are read): turned into triangles in window units, then into the display's pixels at the
+// surface's pixel ratio, sampled from one texture atlas, put in one
 // vertex buffer and drawn with a draw call per change of blend mode (and of clip rectangle for
 // images and text that a clip rectangle cuts; solid shapes are cut to it on the CPU). When the
 // back buffer still holds the last frame and both frames start with a clear, only the pixels
@@ -42,10 +43,11 @@ class GlBackend : public PrimitiveRecorder {
     void PrepareImage(const Image& image) override;
 
     // Draws into `content` (drawable pixels, y down) of a drawable surface of this size from
-    // now on; window pixels are the content's own. The drawable outside the content shows the
-    // clear colour. Glyphs and images packed so far are let go (fonts of old sizes would
-    // otherwise fill the atlas, resize after resize) and the next frame is drawn in full.
-    void Resize(int surfaceWidth, int surfaceHeight, const Viewport& content);
+    // now on, the content being `units` window units (the same as its pixels until told). The
+    // drawable outside the content shows the clear colour. Glyphs and images packed so far are
+    // let go (fonts of old sizes would otherwise fill the atlas, resize after resize) and the
+    // next frame is drawn in full.
+    void Resize(int surfaceWidth, int surfaceHeight, const Viewport& content, UnitSize units);
 
     // Fills the whole back buffer, whatever the clip rectangle.
     void Clear(int red, int green, int blue);
@@ -64,7 +66,8 @@ class GlBackend : public PrimitiveRecorder {
     void DrawUnseen();
     // Waits until everything drawn so far has reached the back buffer.
     void Finish();
-    // RGBA bytes of the back buffer, top row first, after drawing what is recorded so far.
+    // RGBA bytes of the content's pixels (not window units), top row first, after drawing what
+    // is recorded so far.
     std::vector<uint8_t> ReadPixels(int x, int y, int width, int height);
 
   protected:
@@ -89,7 +92,7 @@ class GlBackend : public PrimitiveRecorder {
         size_t count = 0;
     };
 
-    // Pixels [left, right) x [top, bottom) of the window; empty when either side is empty.
+    // Pixels [left, right) x [top, bottom) of the content; empty when either side is empty.
     struct Box {
         int left = 0, top = 0, right = 0, bottom = 0;
         bool Empty() const { return right <= left || bottom <= top; }
@@ -99,7 +102,7 @@ class GlBackend : public PrimitiveRecorder {
 
     GlBackend(int width, int height, GlProgram program);
     void ApplySurface();
-    // GL's scissor box for a box of window pixels.
+    // GL's scissor box for a box of the content's pixels.
     void SetScissor(const Viewport& v);
     // Keeps the frame just ended as the last one and starts an empty one.
     void NextFrame();
@@ -112,12 +115,17 @@ class GlBackend : public PrimitiveRecorder {
     // Where the frame differs from the last one.
     Box Damage() const;
     Box WholeWindow() const;
-    // Pixels that vertices [from, end) may touch, within the clip rectangle.
+    // Pixels that vertices [from, end) may touch, within the clip rectangle (in pixels).
     Box BoxOfVertices(size_t from, const Viewport& clip) const;
     Box AddPrimitive(const DrawnPrimitive& p);
-    void AddSolid(const std::vector<Point>& outline, const DrawState& state);
+    // From window units to the content's pixels.
+    Viewport ToPixels(const Viewport& v) const;
+    void ToPixels(std::vector<Point>& points) const;
+    Quad ToPixels(const Quad& quad) const;
+    // The outline and the quad in pixels, clipped to `clip` in pixels.
+    void AddSolid(std::vector<Point>& outline, const DrawState& state, const Viewport& clip);
     void AddTextured(const Quad& quad, const AtlasRegion& region, const DrawState& state,
-                     bool nearest);
+                     const Viewport& clip, bool nearest);
     Batch& BatchFor(BlendMode blend, const Viewport& scissor, bool nearest, bool anyFilter);
     bool CoversWindow(const Viewport& viewport) const;
     void UploadAtlas();
@@ -126,11 +134,14 @@ class GlBackend : public PrimitiveRecorder {
     void Execute(const Batch& batch, const Box& area);
     static Colour ColourOf(const DrawState& state);
 
-    int width_; // of the content, the window pixels drawn to
+    int width_; // of the content, in the drawable's pixels
     int height_;
+    // Pixels a window unit, across and down.
+    float pixelsPerUnitX_ = 1.0f;
+    float pixelsPerUnitY_ = 1.0f;
     int surfaceWidth_; // of the whole drawable
     int surfaceHeight_;
-    Viewport content_{}; // where the window pixels lie in the drawable
+    Viewport content_{}; // where the picture lies in the drawable
     GlProgram program_;
     GLuint vertexArray_ = 0;
     GLuint vertexBuffer_ = 0;

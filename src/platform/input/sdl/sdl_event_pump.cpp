@@ -1,9 +1,9 @@
 #include "platform/input/sdl/sdl_event_pump.h"
 
 #include "platform/input/sdl/key_map.h"
+#include "platform/wrapping_int.h"
 
 #include <SDL.h>
-#include <cmath>
 
 namespace platform {
 namespace {
@@ -67,10 +67,8 @@ bool SdlEventPump::TakeWindowEvent() {
 }
 
 void SdlEventPump::SetPointer(int32_t windowX, int32_t windowY) {
-    pointerX_ = static_cast<int32_t>(std::floor(static_cast<float>(windowX) * mapping_.scaleX)) -
-                mapping_.offsetX;
-    pointerY_ = static_cast<int32_t>(std::floor(static_cast<float>(windowY) * mapping_.scaleY)) -
-                mapping_.offsetY;
+    pointerX_ = platform::WrappingSubtract(windowX, mapping_.offsetX);
+    pointerY_ = platform::WrappingSubtract(windowY, mapping_.offsetY);
 }
 
 void SdlEventPump::PostKey(const SDL_Event& event) {

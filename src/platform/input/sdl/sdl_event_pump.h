@@ -3,12 +3,12 @@
 // virtual-key codes (a held key's auto-repeat as key repeat) with the character the press typed,
 // mouse buttons as 1 left, 2 right, 3 middle, pointer moves, and the window's close button and
 // the quit request as the two close events. Every event carries the pointer position last seen,
-// key events included, in the drawn pixels (window.h): the window's units are scaled to them
-// and the picture's offset taken off. SDL tells what a key typed by a text event right behind
-// the key's own; that character goes with the key event. Text that comes with no key (typed
-// through an input method) is posted as a key down of code 0. Events the game has no use for
-// (wheel, focus) are dropped here; the window being exposed, shown or resized is noted for the
-// graphics window, which then draws the next frame in full and looks at its size again.
+// key events included, in the window's units (window.h), the picture's offset taken off. SDL tells
+// what a key typed by a text event right behind the key's own; that character goes with the key
+// event. Text that comes with no key (typed through an input method) is posted as a key down of
+// code 0. Events the game has no use for (wheel, focus) are dropped here; the window being exposed,
+// shown or resized is noted for the graphics window, which then draws the next frame in full and
+// looks at its size again.
 #include "platform/input/input.h"
 
 #include <backend_only.h>
@@ -18,10 +18,9 @@ union SDL_Event;
 
 namespace platform {
 
-// Window units to drawn pixels: drawn = window * scale - offset.
+// Where the picture starts in the window, in window units: a full-screen picture of another
+// shape than the display has bars beside it.
 struct PointerMapping {
-    float scaleX = 1.0f;
-    float scaleY = 1.0f;
     int32_t offsetX = 0;
     int32_t offsetY = 0;
 };

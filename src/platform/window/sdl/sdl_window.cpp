@@ -10,6 +10,7 @@
 
 #include <SDL.h>
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace platform {
@@ -77,7 +78,8 @@ class SdlWindow final : public WindowBackend, private EventPump {
 
     bool Open(int width, int height, bool fullScreen, int rate, std::string& error) override;
     void Close() override;
-    PixelSize DrawnSize() const override { return {content_.width, content_.height}; }
+    UnitSize DrawnSize() const override { return units_; }
+    float PixelRatio() const override { return pixelRatio_; }
     DrawBackend* Drawing() override { return backend_.get(); }
     EventPump* Events() override { return this; }
     void Clear(int red, int green, int blue) override {
@@ -115,7 +117,9 @@ class SdlWindow final : public WindowBackend, private EventPump {
     // A full-screen picture of a size the display has no mode for keeps that shape.
     int letterboxWidth_ = 0;
     int letterboxHeight_ = 0;
-    Viewport content_;
+    Viewport content_; // in the drawable's pixels
+    UnitSize units_;   // the content's size in window units
+    float pixelRatio_ = 1.0f;
 };
 
 bool SdlWindow::CreateWindowAndContext(int width, int height, Uint32 flags, std::string& error) {
@@ -199,6 +203,7 @@ bool SdlWindow::Open(int width, int height, bool fullScreen, int rate, std::stri
     if (!backend_) return false;
     // Tells the backend where in the drawable the picture lies.
     content_ = Viewport{};
+    units_ = UnitSize{};
     FollowDrawableSize();
 
     // Full screen waits for the vertical blank; a window, or a driver that will not wait,
@@ -223,17 +228,25 @@ void SdlWindow::FollowDrawableSize() {
     int drawableWidth = 0, drawableHeight = 0, windowWidth = 0, windowHeight = 0;
     SDL_GL_GetDrawableSize(window_, &drawableWidth, &drawableHeight);
     SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+    if (windowWidth <= 0 || windowHeight <= 0) return;
+    // The drawable has as many pixels a unit as the display has (a Wayland output's scale).
+    const double perUnitX = static_cast<double>(drawableWidth) / windowWidth;
+    const double perUnitY = static_cast<double>(drawableHeight) / windowHeight;
     const Viewport now =
         Letterbox(drawableWidth, drawableHeight, letterboxWidth_, letterboxHeight_);
-    if (now != content_ && now.width > 0 && now.height > 0) {
+    const UnitSize units{static_cast<int>(std::lround(now.width / perUnitX)),
+                         static_cast<int>(std::lround(now.height / perUnitY))};
+    if ((now != content_ || units.width != units_.width || units.height != units_.height) &&
+        units.width > 0 && units.height > 0) {
         content_ = now;
-        backend_->Resize(drawableWidth, drawableHeight, content_);
-        ResizeDrawSurface(content_.width, content_.height);
+        units_ = units;
+        pixelRatio_ = static_cast<float>(perUnitY);
+        backend_->Resize(drawableWidth, drawableHeight, content_, units_);
+        ResizeDrawSurface(units_.width, units_.height, pixelRatio_);
     }
-    if (windowWidth <= 0 || windowHeight <= 0) return;
-    pump_.SetPointerMapping({static_cast<float>(drawableWidth) / static_cast<float>(windowWidth),
-                             static_cast<float>(drawableHeight) / static_cast<float>(windowHeight),
-                             content_.x, content_.y});
+    // The pointer comes in window units, like the picture: only the bars beside it are taken off.
+    pump_.SetPointerMapping({static_cast<int32_t>(std::lround(content_.x / perUnitX)),
+                             static_cast<int32_t>(std::lround(content_.y / perUnitY))});
 }
 
 void SdlWindow::Pump() {

@@ -36,7 +36,8 @@ class WebWindow final : public WindowBackend, private EventPump {
 
     // The size asked for is only where SDL starts: the page sizes the canvas.
     bool Open(int width, int height, bool fullScreen, int rate, std::string& error) override;
-    PixelSize DrawnSize() const override { return size_; }
+    UnitSize DrawnSize() const override { return units_; }
+    float PixelRatio() const override { return pixelRatio_; }
     void Close() override;
     DrawBackend* Drawing() override { return backend_.get(); }
     EventPump* Events() override { return this; }
@@ -63,11 +64,13 @@ class WebWindow final : public WindowBackend, private EventPump {
         pump_.Pump();
         if (backend_ && pump_.TakeWindowEvent()) FollowCanvasSize();
     }
+    // Tells the backend and the drawing layer the canvas's size and its units, if they changed.
     void FollowCanvasSize();
-    void MapPointer();
 
     bool videoStarted_ = false;
-    PixelSize size_;
+    PixelSize size_; // the drawing buffer's
+    UnitSize units_; // the page's pixels it covers
+    float pixelRatio_ = 1.0f;
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
     std::unique_ptr<GlBackend> backend_;
@@ -106,33 +109,28 @@ bool WebWindow::Open(int width, int height, bool fullScreen, int /*rate*/, std::
         error = SdlError("no WebGL 2 context");
         return false;
     }
-    size_ = CanvasSize();
-    backend_ = GlBackend::Create(size_.width, size_.height, error);
+    const PixelSize canvas = CanvasSize();
+    backend_ = GlBackend::Create(canvas.width, canvas.height, error);
     if (!backend_) return false;
-    MapPointer();
+    FollowCanvasSize();
     return true;
 }
 
 void WebWindow::FollowCanvasSize() {
+    // SDL's window units, in which it gives the pointer too, are the page's pixels for the
+    // canvas as it stood at SDL's last resize.
     const PixelSize now = CanvasSize();
-    if (now.width <= 0 || now.height <= 0) return;
-    if (now.width != size_.width || now.height != size_.height) {
-        size_ = now;
-        backend_->Resize(now.width, now.height, Viewport{0, 0, now.width, now.height});
-        ResizeDrawSurface(now.width, now.height);
-    }
-    MapPointer();
-}
-
-void WebWindow::MapPointer() {
-    // SDL gives the pointer in its window's units, which are the page's pixels for the canvas
-    // as it stood at SDL's last resize.
-    int windowWidth = 0, windowHeight = 0;
-    SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
-    if (windowWidth <= 0 || windowHeight <= 0) return;
-    pump_.SetPointerMapping({static_cast<float>(size_.width) / static_cast<float>(windowWidth),
-                             static_cast<float>(size_.height) / static_cast<float>(windowHeight), 0,
-                             0});
+    UnitSize units;
+    SDL_GetWindowSize(window_, &units.width, &units.height);
+    if (now.width <= 0 || now.height <= 0 || units.width <= 0 || units.height <= 0) return;
+    if (now.width == size_.width && now.height == size_.height && units.width == units_.width &&
+        units.height == units_.height)
+        return;
+    size_ = now;
+    units_ = units;
+    pixelRatio_ = static_cast<float>(now.height) / static_cast<float>(units.height);
+    backend_->Resize(now.width, now.height, Viewport{0, 0, now.width, now.height}, units_);
+    ResizeDrawSurface(units_.width, units_.height, pixelRatio_);
 }
 
 void WebWindow::Close() {
