@@ -11,6 +11,7 @@
 #include <pwd.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
+#include <type_traits>
 #include <unistd.h>
 #include <vector>
 
@@ -101,6 +102,22 @@ std::string WhyTheAclLetsOthersWrite(const AclBytes& acl, gid_t owningGroup) {
     return "";
 }
 
+// getxattr and fgetxattr; the browser's file system has no extended attributes, nor a call for
+// them.
+template <typename File>
+ssize_t GetAttribute([[maybe_unused]] File file, [[maybe_unused]] const char* name,
+                     [[maybe_unused]] void* bytes, [[maybe_unused]] size_t size) {
+#ifdef __EMSCRIPTEN__
+    errno = ENOTSUP;
+    return -1;
+#else
+    if constexpr (std::is_same_v<File, int>)
+        return fgetxattr(file, name, bytes, size);
+    else
+        return getxattr(file, name, bytes, size);
+#endif
+}
+
 // An access ACL's bytes; none where there is none or the file system keeps none.
 template <typename GetAttribute> AclBytes ReadAcl(GetAttribute get) {
     for (int attempt = 0; attempt < 3; ++attempt) {
@@ -139,7 +156,7 @@ std::string WhyOthersCanChangePath(const std::string& path, bool followLinks, bo
     if (S_ISLNK(info.st_mode))
         return Trusted(info.st_uid) ? "" : "is a link that belongs to " + UserName(info.st_uid);
     const AclBytes acl = ReadAcl([&](void* bytes, size_t size) {
-        return getxattr(path.c_str(), ACL_ATTRIBUTE, bytes, size);
+        return GetAttribute(path.c_str(), ACL_ATTRIBUTE, bytes, size);
     });
     return WhyOthersCanChange(info, acl, stickyShields);
 }
@@ -176,7 +193,7 @@ std::string WhyOthersCanChange(int fd) {
     struct stat info;
     if (fstat(fd, &info) != 0) return "cannot be looked at (" + std::string(strerror(errno)) + ")";
     const AclBytes acl = ReadAcl(
-        [fd](void* bytes, size_t size) { return fgetxattr(fd, ACL_ATTRIBUTE, bytes, size); });
+        [fd](void* bytes, size_t size) { return GetAttribute(fd, ACL_ATTRIBUTE, bytes, size); });
     return WhyOthersCanChange(info, acl, false);
 }
 
