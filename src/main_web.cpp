@@ -2,22 +2,32 @@
 // start's work is done while the start screen waits for the player; the player's first gesture
 // then starts the frames (StartPlaying), and with it the sound, so that the first preview is
 // heard. The settings file lives in the browser's storage: read and written back once, as on
-// the desktop, then kept there; the arguments, "Key=value" each, are the changes the page's
-// settings form or address asks for, made to the file as it is read. The page is told the
-// settings as they then stand, for its form. The digit sounds come with the page. Then the
-// canvas, the game screen drawn once unseen, and on the gesture one frame on each of the
-// browser's animation frames; the page's start screen comes back when the game ends.
+// the desktop, then kept there. A stored file the game refuses is moved aside, kept, and the page
+// says so: the player cannot reach it to mend it. The page writes the changes its settings form
+// or address asks for into a file of the program's memory, as arguments of megabytes would not
+// fit the stack; they are made to the settings file as it is read, and the page is told of each
+// one refused, beside its field, and of the settings as they then stand, for its form. The digit
+// sounds come with the page. Then the canvas, the game screen drawn once unseen, and on the gesture
+// one frame on each of the browser's animation frames; the page's start screen comes back when the
+// game ends.
 #include "cadexa/file_locations.h"
+#include "cadexa/ini.h"
 #include "cadexa/setting_changes.h"
 #include "cadexa/settings.h"
 #include "cadexa/startup.h"
+#include "platform/files/files.h"
 #include "platform/files/web/browser_storage.h"
 #include "platform/text.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <emscripten.h>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <sys/stat.h>
 #include <utility>
 #include <vector>
@@ -46,16 +56,66 @@ cadexa::FileLocations BrowserLocations() {
     return locations;
 }
 
-std::vector<cadexa::SettingChange> ChangesAsked(int argc, char** argv) {
+// Where the page puts the changes: each "Key=value" after its length in bytes and a colon, so that
+// a value may hold any byte, a zero byte too, which the settings file then refuses.
+constexpr char CHANGES_FILE[] = "/setting-changes";
+
+std::vector<cadexa::SettingChange> ChangesAsked() {
     std::vector<cadexa::SettingChange> changes;
-    for (int i = 1; i < argc; ++i) {
-        if (auto change = cadexa::ParseSettingChange(argv[i]))
+    const platform::FileRead file = platform::ReadWholeFile(CHANGES_FILE);
+    if (!file.bytes) return changes;
+    const std::string_view text(reinterpret_cast<const char*>(file.bytes->data()),
+                                file.bytes->size());
+    for (size_t at = 0; at < text.size();) {
+        const size_t colon = text.find(':', at);
+        size_t length = 0;
+        const auto read =
+            std::from_chars(text.data() + at, text.data() + std::min(colon, text.size()), length);
+        if (colon == std::string_view::npos || read.ec != std::errc() ||
+            read.ptr != text.data() + colon || length > text.size() - colon - 1) {
+            std::fprintf(stderr, "Cadexa cannot read the page's changes past byte %zu\n", at);
+            break;
+        }
+        const std::string argument(text.substr(colon + 1, length));
+        at = colon + 1 + length;
+        if (auto change = cadexa::ParseSettingChange(argument))
             changes.push_back(std::move(*change));
         else
             std::fprintf(stderr, "Cadexa changes no setting with \"%s\": it is no Key=value\n",
-                         argv[i]);
+                         argument.c_str());
     }
     return changes;
+}
+
+EM_JS(void, TellPageOfARefusal, (const char* key, const char* why), {
+    if (Module.onSettingRefused) Module.onSettingRefused(UTF8ToString(key), UTF8ToString(why));
+});
+
+// The settings loader says on the console why it leaves a change out; the player reads the
+// page.
+void TellPageOfRefusals(const std::vector<cadexa::SettingChange>& changes) {
+    for (const cadexa::SettingChange& change : changes)
+        if (const std::optional<std::string> why = cadexa::SettingChangeRefusal(change))
+            TellPageOfARefusal(platform::ToBytes(change.key).c_str(), why->c_str());
+}
+
+EM_JS(void, TellPageOfTheFile, (const char* line), {
+    if (Module.onSettingsFileNotice) Module.onSettingsFileNotice(UTF8ToString(line));
+});
+
+// A stored file that the game refuses would be refused at every start, and every change with
+// it, out of the player's reach: it is moved aside, kept, for a fresh one to be written.
+void MoveRefusedFileAside(const std::string& path) {
+    const platform::FileRead file = platform::ReadOwnFile(path, cadexa::TTarnIni::MAX_FILE_SIZE);
+    if (file.bytes || file.absent) return;
+    std::string why;
+    const std::optional<std::string> kept = platform::MoveAside(path, why);
+    const std::string line =
+        "The stored settings file " + file.problem +
+        (kept ? "; it is kept as " + *kept + " and the settings start afresh"
+              : " and cannot be moved aside (" + why + "); the defaults apply");
+    std::fprintf(stderr, "Cadexa: %s\n", line.c_str());
+    TellPageOfTheFile(line.c_str());
 }
 
 EM_JS(void, TellPageOneSetting, (const char* key, const char* value), {
@@ -92,13 +152,19 @@ extern "C" EMSCRIPTEN_KEEPALIVE void StartPlaying() {
     emscripten_set_main_loop_arg(Frame, prepared, 0, 0);
 }
 
-int main(int argc, char** argv) {
+int main() {
     Run* run = new Run;
     const cadexa::FileLocations locations = BrowserLocations();
-    // The page's storage is the player's alone, but the browser's file system makes every
-    // folder writable by all, which the settings loader rightly refuses.
+    // The page's storage and sounds are the player's alone, but the browser's file system makes
+    // every folder writable by all, the root included, which the file locations rightly refuse.
+    chmod("/", 0755);
     chmod(platform::BROWSER_STORAGE_FOLDER, 0700);
-    cadexa::SettingTexts texts = cadexa::ReadPlayerSettings(locations, ChangesAsked(argc, argv));
+    for (const std::filesystem::path& folder : locations.soundFolders)
+        chmod(folder.c_str(), 0755);
+    MoveRefusedFileAside(locations.settingsFile.string());
+    const std::vector<cadexa::SettingChange> changes = ChangesAsked();
+    TellPageOfRefusals(changes);
+    cadexa::SettingTexts texts = cadexa::ReadPlayerSettings(locations, changes);
     platform::SaveBrowserStorage();
     TellPageTheSettings(texts);
     // Moved, not copied: the sequence may be megabytes long.

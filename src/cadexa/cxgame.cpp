@@ -83,7 +83,8 @@ int32_t cxGame::Init(const platform::Text& memstring, int32_t start) {
     _speedslider->SetCallback(&SliderCallback, self);
     SetSpeedMulti(_speedmulti);
 
-    _speaker->LoadSounds(_soundfolder, "ogg");
+    // Without a folder of sounds the game is silent; "" would have them read from "/".
+    if (!_soundfolder.empty()) _speaker->LoadSounds(_soundfolder, "ogg");
     LoadFonts();
     LoadIcons();
     return 0;

@@ -3,6 +3,7 @@
 #include "cadexa/install_config.h"
 #include "cadexa/settings.h"
 #include "platform/app/app.h"
+#include "platform/files/own_files.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -112,9 +113,18 @@ FileLocations ResolveFileLocations(const LocationInputs& inputs) {
 fs::path FindSoundFolder(const FileLocations& locations) {
     for (const fs::path& folder : locations.soundFolders) {
         std::error_code error;
-        if (fs::is_directory(folder, error)) return folder;
+        if (!fs::is_directory(folder, error)) continue;
+        // What another user may change is no more the player's sounds than their settings.
+        const std::string why = platform::WhyOthersCanChangeFolder(folder);
+        if (why.empty()) return folder;
+        std::fprintf(stderr,
+                     "Cadexa does not take its sounds from %s, which %s; it looks further\n",
+                     folder.c_str(), why.c_str());
     }
-    return locations.soundFolders.front();
+    // One that does not exist leaves the game silent, as does none at all.
+    for (const fs::path& folder : locations.soundFolders)
+        if (!Exists(folder)) return folder;
+    return {};
 }
 
 bool PrepareSettingsFolder(const FileLocations& locations) {

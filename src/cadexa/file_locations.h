@@ -47,8 +47,10 @@ struct FileLocations {
 
 FileLocations ResolveFileLocations(const LocationInputs& inputs);
 
-// The first sound folder that exists; the first one named when none does, which leaves the
-// game silent.
+// The first sound folder that exists and that no one but the player and root may change (as for
+// the settings, own_files.h), with one line on stderr for each one passed over for that. When
+// there is none, the first one named that does not exist, or an empty path when every one is
+// passed over: either leaves the game silent.
 std::filesystem::path FindSoundFolder(const FileLocations& locations);
 
 // Makes the settings file's folder, and any missing parent, with mode 0700. On failure one line

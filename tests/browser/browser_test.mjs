@@ -2,10 +2,11 @@
 // the first preview's keys flashing red in the sequence's order and its words reaching the
 // sound output, answers typed, clicked, tapped and penned (a level won, a fail counted), a
 // phone's screen played by touch with a slider dragged, a large page and a resized one, the
-// settings form and the settings in the address, full screen, a browser without WebGL 2, offline
-// play after the first visit, and an installable web app. The site folder (build-web/site) is
-// served on 127.0.0.1 by this script. Ends with the line "N passed, N failed"; exits non-zero
-// when a test failed.
+// settings form and the settings in the address (values refused beside their fields, a String of
+// megabytes, a stored file the game refuses, two tabs at once), full screen, a browser without
+// WebGL 2, offline play after the first visit, and an installable web app. The site folder
+// (build-web/site) is served on 127.0.0.1 by this script. Ends with the line "N passed, N
+// failed"; exits non-zero when a test failed.
 // Usage: node browser_test.mjs SITE_FOLDER
 import http from 'node:http';
 import fs from 'node:fs';
@@ -469,6 +470,92 @@ try {
       said[0].includes('settings.ini'), `the refusal said: ${said.join(' | ')}`);
     check(await player.evaluate(() => location.search) === '', 'the address kept its settings');
     await player.browserContext().close();
+  });
+
+  await test('a NUL or a value the file cannot hold, from the address, is refused beside its field', async () => {
+    const errorsBefore = consoleErrors.length;
+    const player = await openPage(`${url}?String=1%002&X=5%0A%5BGame%5D&Start=4`);
+    const lines = Object.fromEntries(await player.$$eval('#settings .refusal',
+      (all) => all.map((line) => [line.previousElementSibling.name, line.textContent])));
+    check(Object.keys(lines).sort().join() === 'String,X' &&
+      Object.values(lines).every((line) => line.startsWith('Not saved: ')),
+      `the page says ${JSON.stringify(lines)}`);
+    check(await player.$eval('#settings', (settings) => settings.open), 'the settings stay closed');
+    const file = await settingsFile(player);
+    check(settingOf(file, 'String') === 'pi' && settingOf(file, 'Start') === '4',
+      `the file holds String=${settingOf(file, 'String')} and Start=${settingOf(file, 'Start')}`);
+    consoleErrors.splice(errorsBefore);
+    await player.browserContext().close();
+  });
+
+  await test('a String of megabytes from the form is saved; one too large for the tab is refused beside its field', async () => {
+    const player = await openPage();
+    await player.click('#settings summary');
+    const setString = (length) => player.$eval('#settings input[name="String"]',
+      (input, n) => { input.value = '7'.repeat(n); }, length);
+    // As much as the tab's session holds (5 M characters), which the program's stack of 5 MB
+    // did not.
+    const most = (5 << 20) - 64;
+    await setString(most);
+    await Promise.all([player.waitForNavigation(), player.click('#settings button')]);
+    await load(player);
+    const length = await player.evaluate(
+      () => FS.readFile('/storage/settings.ini', { encoding: 'utf8' }).match(/^String=(7*)\r$/m)?.[1].length);
+    check(length === most, `the file holds a String of ${length} characters`);
+    await player.evaluate(() => { window.notReloaded = true; });
+    await player.click('#settings summary');
+    await setString(40 << 20);
+    await player.click('#settings button');
+    const line = await player.waitForFunction(
+      () => document.querySelector('#settings input[name="String"] + .refusal')?.textContent,
+      { timeout: 10000 }).then((handle) => handle.jsonValue(), () => null);
+    check(line?.startsWith("Not saved: too large for this tab's storage"), `the page says ${line}`);
+    check(await player.evaluate(() => window.notReloaded === true), 'the page was reloaded');
+    await player.browserContext().close();
+  });
+
+  await test('a stored settings file the game refuses is moved aside, said on the page, and started afresh', async () => {
+    const refused = {
+      'is larger than 16 MB': () => FS.writeFile('/storage/settings.ini', new Uint8Array((16 << 20) + 1)),
+      'is a directory': () => {
+        FS.unlink('/storage/settings.ini');
+        FS.mkdir('/storage/settings.ini');
+      },
+    };
+    for (const [cause, make] of Object.entries(refused)) {
+      const errorsBefore = consoleErrors.length;
+      const player = await openPage();
+      await player.evaluate(`(${make})()`);
+      await player.evaluate(() => new Promise((resolve, reject) =>
+        FS.syncfs(false, (error) => (error ? reject(error) : resolve()))));
+      await load(player, `${url}?Start=6`);
+      const notice = await player.$eval('#notice', (line) => line.textContent).catch(() => 'nothing');
+      check(notice.includes(cause) && notice.includes('kept as /storage/settings.ini.bak'),
+        `the page says ${notice}`);
+      check(settingOf(await settingsFile(player), 'Start') === '6', `${cause}: Start=6 was dropped`);
+      const kept = await player.evaluate(() => FS.analyzePath('/storage/settings.ini.bak').exists);
+      check(kept, `${cause}: the refused file is gone`);
+      await load(player, null);
+      check(await player.$('#notice') === null, `${cause}: said again at the next start`);
+      consoleErrors.splice(errorsBefore);
+      await player.browserContext().close();
+    }
+  });
+
+  await test('two tabs that start at once with settings in their addresses keep both', async () => {
+    const context = await browser.createBrowserContext();
+    const tabs = await Promise.all([context.newPage(), context.newPage()]);
+    await Promise.all([tabs[0].goto(`${url}?Start=7`), tabs[1].goto(`${url}?String=h`)]);
+    // Polled by time: a tab in the background gets no animation frames.
+    await Promise.all(tabs.map((tab) => tab.waitForFunction(
+      (text) => document.getElementById('start').textContent === text,
+      { timeout: 60000, polling: 100 }, START_TEXT)));
+    const later = await context.newPage();
+    await load(later, url);
+    const file = await settingsFile(later);
+    check(settingOf(file, 'Start') === '7' && settingOf(file, 'String') === 'h',
+      `the file holds Start=${settingOf(file, 'Start')} and String=${settingOf(file, 'String')}`);
+    await context.close();
   });
 
   await test('with Fullscreen=1 the start gesture takes the screen, and the game fills it', async () => {

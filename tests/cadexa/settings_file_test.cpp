@@ -8,7 +8,9 @@
 #include "support/first_run_settings.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -21,6 +23,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 #include <vector>
 
@@ -519,6 +522,119 @@ INSTANTIATE_TEST_SUITE_P(
                     "is a link into"}),
     [](const testing::TestParamInfo<ForeignCase>& test) { return std::string(test.param.name); });
 
+// An access ACL that lets `user` write the file or folder, as setfacl -m u:<user>:rw- makes it;
+// the kernel shows its mask in the group bits.
+void LetWrite(const fs::path& path, uid_t user) {
+    std::vector<uint8_t> acl{2, 0, 0, 0};
+    auto entry = [&acl](uint16_t tag, uint16_t permissions, uint32_t id) {
+        for (const uint32_t value : {uint32_t{tag}, uint32_t{permissions}})
+            acl.insert(acl.end(), {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8)});
+        for (int shift = 0; shift < 32; shift += 8)
+            acl.push_back(static_cast<uint8_t>(id >> shift));
+    };
+    constexpr uint32_t NO_ID = 0xFFFFFFFF;
+    entry(0x01, 7, NO_ID); // the owner
+    entry(0x02, 6, user);  // the named user
+    entry(0x04, 5, NO_ID); // the owning group
+    entry(0x10, 7, NO_ID); // the mask
+    entry(0x20, 5, NO_ID); // everyone else
+    ASSERT_EQ(setxattr(path.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0), 0)
+        << path << ": " << std::strerror(errno);
+}
+
+// The settings in "config/cadexa", and another program's settings.ini in "docs": what another
+// user may change above the settings folder, or through an ACL, has them left alone.
+struct AboveCase {
+    const char* name;
+    std::function<void(const fs::path& root, testing_support::User other)> make;
+    const char* cause; // empty when the settings are the player's own and are read
+};
+
+void PrintTo(const AboveCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class FoldersAbove : public testing::TestWithParam<AboveCase> {};
+
+TEST_P(FoldersAbove, AreThePlayersOwnOrTheSettingsAreLeftAlone) {
+    if (geteuid() != 0) GTEST_SKIP() << "only root can give files to another user";
+    const auto other = testing_support::UnprivilegedUser();
+    ASSERT_TRUE(other) << "no other user";
+    testing_support::TempFolder root;
+    fs::create_directories(root.Path() / "config/cadexa");
+    fs::create_directories(root.Path() / "docs");
+    const std::string planted = "Start=9\n[Game]\nString=h\n";
+    root.Write("config/cadexa/settings.ini", planted);
+    root.Write("docs/settings.ini", planted);
+    GetParam().make(root.Path(), *other);
+    const fs::path file = root.Path() / "config/cadexa/settings.ini";
+
+    testing::internal::CaptureStderr();
+    LoadSettingsFile(platform::ToText(file.string()));
+    const std::vector<std::string> said = Lines(testing::internal::GetCapturedStderr());
+
+    EXPECT_EQ(root.Read("docs/settings.ini"), planted);
+    EXPECT_FALSE(fs::exists(root.Path() / "docs/settings.ini.bak"));
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_NE(said[0].find(file.string() + ": "), std::string::npos) << said[0];
+    if (*GetParam().cause) {
+        EXPECT_EQ(root.Read("config/cadexa/settings.ini"), planted);
+        EXPECT_NE(said[0].find(GetParam().cause), std::string::npos) << said[0];
+        EXPECT_NE(said[0].find("left untouched"), std::string::npos) << said[0];
+    } else {
+        EXPECT_EQ(root.Read("config/cadexa/settings.ini").substr(0, 8), "[Game]\r\n")
+            << "rewritten";
+        EXPECT_EQ(root.Read("config/cadexa/settings.ini.bak"), planted);
+        EXPECT_NE(said[0].find("is kept as"), std::string::npos) << said[0];
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FoldersAbove,
+    testing::Values(
+        AboveCase{
+            "AFolderAboveEveryUserCanWrite",
+            [](const fs::path& r, auto) { ASSERT_EQ(chmod((r / "config").c_str(), 0777), 0); },
+            "config, which can be written by every user"},
+        AboveCase{"ALinkInPlaceOfTheSettingsFolderInAFolderEveryUserCanWrite",
+                  [](const fs::path& r, auto other) {
+                      ASSERT_EQ(chmod((r / "config").c_str(), 0777), 0);
+                      fs::remove_all(r / "config/cadexa");
+                      fs::create_directory_symlink(r / "docs", r / "config/cadexa");
+                      Give(r / "config/cadexa", other);
+                  },
+                  "is a link that belongs to user"},
+        AboveCase{"AFolderAboveOfAnotherUser",
+                  [](const fs::path& r, auto other) { Give(r / "config", other); },
+                  "config, which belongs to user"},
+        AboveCase{"AFolderAboveALinkLeadsThroughThatEveryUserCanWrite",
+                  [](const fs::path& r, auto) {
+                      fs::create_directories(r / "open/real");
+                      fs::rename(r / "config/cadexa", r / "open/real/cadexa");
+                      fs::remove(r / "config");
+                      fs::create_directory_symlink(r / "open/real", r / "config");
+                      ASSERT_EQ(chmod((r / "open").c_str(), 0777), 0);
+                  },
+                  "open, which can be written by every user"},
+        AboveCase{"AFolderAboveAnACLLetsAnotherUserWrite",
+                  [](const fs::path& r, auto other) { LetWrite(r / "config", other.uid); },
+                  "config, which can be written by user"},
+        AboveCase{"TheSettingsFolderAnACLLetsAnotherUserWrite",
+                  [](const fs::path& r, auto other) { LetWrite(r / "config/cadexa", other.uid); },
+                  "as its ACL allows"},
+        AboveCase{"TheFileAnACLLetsAnotherUserWrite",
+                  [](const fs::path& r, auto other) {
+                      LetWrite(r / "config/cadexa/settings.ini", other.uid);
+                  },
+                  "settings.ini: can be written by user"},
+        AboveCase{
+            "AStickyFolderAboveIsThePlayersOwn",
+            [](const fs::path& r, auto) { ASSERT_EQ(chmod((r / "config").c_str(), 01777), 0); },
+            ""},
+        AboveCase{"AnACLForThePlayerIsThePlayersOwn",
+                  [](const fs::path& r, auto) { LetWrite(r / "config", geteuid()); }, ""}),
+    [](const testing::TestParamInfo<AboveCase>& test) { return std::string(test.param.name); });
+
 TEST_F(SettingsFile, AFolderOfAGroupOfThePlayerAloneIsThePlayersOwn) {
     if (geteuid() != 0) GTEST_SKIP() << "the root group is the one group known to hold no user";
     // Root's group holds root alone on a usual system; root is the player here.
@@ -570,7 +686,7 @@ TEST_P(KilledSave, LeavesNoTemporaryFileAfterTheNextStart) {
     ASSERT_EQ(folder.Read("settings.ini"), c.file) << "the file is whole after the kill";
     const Names left = Entries();
     ASSERT_TRUE(std::any_of(left.begin(), left.end(), [](const std::string& name) {
-        return name.find(".tmp") != name.npos;
+        return name.find("cadexa-tmp") != name.npos;
     })) << "the save was killed before it made its temporary file";
 
     StartUp();
@@ -619,7 +735,7 @@ TEST_P(CutSave, LosesNothingWhereverItIsCut) {
         }
         for (const std::string& name : Entries()) {
             if (!killed) {
-                ASSERT_EQ(name.find(".tmp"), std::string::npos) << name << " is left";
+                ASSERT_EQ(name.find("cadexa-tmp"), std::string::npos) << name << " is left";
             }
         }
 
@@ -635,6 +751,7 @@ INSTANTIATE_TEST_SUITE_P(Cuts, CutSave, testing::Bool(),
                              return std::string(test.param ? "Killed" : "DiskFull");
                          });
 
+// Only names the game makes, with a marker no date or version holds, "<name>.cadexa-tmp<pid>-<n>".
 TEST_F(SettingsFile, OnlyLeftoversOfProcessesThatNoLongerRunAreRemoved) {
     folder.Write("settings.ini", FIRST_RUN_FILE);
     // A process that has ended, so its id names no running process.
@@ -644,23 +761,32 @@ TEST_F(SettingsFile, OnlyLeftoversOfProcessesThatNoLongerRunAreRemoved) {
     waitpid(ended, nullptr, 0);
     const std::string gone = std::to_string(ended);
     const std::string running = std::to_string(getppid());
+    const std::string temp = "settings.ini.cadexa-tmp";
     for (const std::string& name :
-         {"settings.ini.tmp" + gone + "-0", "settings.ini.tmp" + gone + "-12",
-          "settings.ini.bak.tmp" + gone + "-3", "settings.ini.tmp" + running + "-0",
-          "settings.ini.tmp" + gone + "-0x", "settings.ini.tmp" + gone, "other.tmp" + gone + "-0",
-          "settings.ini.tmp-" + gone + "-0", "settings.ini.tmp0" + gone + "-0",
-          "settings.ini.tmp" + gone + "-01", "settings.ini.tmp20240517-1"s,
-          "settings.ini.tmp" + gone + "-99999999999"})
+         {temp + gone + "-0", temp + gone + "-12", "settings.ini.bak.cadexa-tmp" + gone + "-3",
+          temp + running + "-0", temp + gone + "-0x", temp + gone, "other.cadexa-tmp" + gone + "-0",
+          temp + "-" + gone + "-0", temp + "0" + gone + "-0", temp + gone + "-01",
+          temp + gone + "-99999999999", "settings.ini.tmp" + gone + "-0",
+          "settings.ini.bak.tmp" + gone + "-3", "settings.ini.tmp2024-11"s,
+          "settings.ini.bak.tmp2023-12"s})
         folder.Write(name, "");
-    fs::create_symlink("settings.ini", folder.Path() / ("settings.ini.tmp" + gone + "-5"));
-    Names kept{"other.tmp" + gone + "-0",           "settings.ini",
-               "settings.ini.tmp" + gone,           "settings.ini.tmp" + gone + "-0x",
-               "settings.ini.tmp" + running + "-0", "settings.ini.tmp-" + gone + "-0",
-               "settings.ini.tmp0" + gone + "-0",   "settings.ini.tmp" + gone + "-01",
-               "settings.ini.tmp20240517-1",        "settings.ini.tmp" + gone + "-99999999999",
-               "settings.ini.tmp" + gone + "-5"};
+    fs::create_symlink("settings.ini", folder.Path() / (temp + gone + "-5"));
+    Names kept{"other.cadexa-tmp" + gone + "-0",
+               "settings.ini",
+               temp + gone,
+               temp + gone + "-0x",
+               temp + running + "-0",
+               temp + "-" + gone + "-0",
+               temp + "0" + gone + "-0",
+               temp + gone + "-01",
+               temp + gone + "-99999999999",
+               temp + gone + "-5",
+               "settings.ini.tmp" + gone + "-0",
+               "settings.ini.bak.tmp" + gone + "-3",
+               "settings.ini.tmp2024-11",
+               "settings.ini.bak.tmp2023-12"};
     if (const auto other = testing_support::UnprivilegedUser(); geteuid() == 0 && other) {
-        const std::string theirs = "settings.ini.tmp" + gone + "-7";
+        const std::string theirs = temp + gone + "-7";
         folder.Write(theirs, "");
         ASSERT_EQ(chown(folder.PathOf(theirs).c_str(), other->uid, other->gid), 0);
         kept.push_back(theirs);
@@ -668,6 +794,46 @@ TEST_F(SettingsFile, OnlyLeftoversOfProcessesThatNoLongerRunAreRemoved) {
     StartUp();
     std::sort(kept.begin(), kept.end());
     EXPECT_EQ(Entries(), kept);
+}
+
+// Ten starts at once on a file that needs a backup make one backup between them: a start that
+// finds the name taken by another's backup of the same bytes takes that one. Several rounds, as
+// the starts meet at a different point each time.
+TEST_F(SettingsFile, StartsAtOnceMakeOneBackup) {
+    const std::string partly = "Start=9\n[Game]\n";
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        for (const std::string& name : Entries())
+            fs::remove(folder.Path() / name);
+        folder.Write("settings.ini", partly);
+        int go[2];
+        ASSERT_EQ(pipe(go), 0);
+        std::vector<pid_t> starts;
+        for (int start = 0; start < 10; ++start) {
+            const pid_t child = fork();
+            if (child == 0) {
+                close(go[1]);
+                char byte;
+                while (read(go[0], &byte, 1) < 0 && errno == EINTR) {
+                }
+                const int nowhere = open("/dev/null", O_WRONLY);
+                dup2(nowhere, STDERR_FILENO);
+                LoadSettingsFile(Path());
+                _exit(0);
+            }
+            starts.push_back(child);
+        }
+        close(go[0]);
+        close(go[1]); // all go at once
+        for (const pid_t child : starts) {
+            int status = 0;
+            waitpid(child, &status, 0);
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        }
+        ASSERT_EQ(Entries(), (Names{"settings.ini", "settings.ini.bak"}));
+        ASSERT_EQ(folder.Read("settings.ini.bak"), partly);
+        ASSERT_EQ(folder.Read("settings.ini"), FIRST_RUN_FILE);
+    }
 }
 
 // Start-up rewrites a file with CR LF line ends and "=" after every key, so a file under the

@@ -590,7 +590,8 @@ TEST_F(Game, aFileSizeLimitFailsTheSaveButTheGameRunsOn) {
     EXPECT_TRUE(game.Process().Running());
     EXPECT_EQ(game.ReadFile("settings.ini"), settings);
     for (const auto& entry : std::filesystem::directory_iterator(game.Folder()))
-        EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+        EXPECT_EQ(entry.path().filename().string().find("cadexa-tmp"), std::string::npos)
+            << entry.path();
 }
 
 // A FIFO opened for reading waits for a writer that never comes; the game must not.

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -69,6 +70,52 @@ TEST_F(GraphicsWindow, OpensAWindowOfTheAskedSizeWithTheAppTitle) {
     EXPECT_STREQ(SDL_GetWindowTitle(window), "Cadexa window test");
     SetAppTitle("Renamed");
     EXPECT_STREQ(SDL_GetWindowTitle(window), "Renamed");
+}
+
+// Until the window system's news of the window's size has come in and been taken.
+bool PumpUntilDrawnAt(int width, int height) {
+    for (int wait = 0; wait < 500; ++wait) {
+        PumpEvents();
+        if (GraphicsWidth() == width && GraphicsHeight() == height) return true;
+        SDL_Delay(10);
+    }
+    return false;
+}
+
+// Asked for by the settings, or resized straight through the X server by another client (a
+// tiling script's mistake), a window past what the display and the drawing can hold would have
+// the drawing allocate gigabytes: it is kept within twice the display and goes on drawing.
+TEST_F(GraphicsWindow, IsNeverLargerThanTheDisplayAndTheDrawingCanHold) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    SDL_DisplayMode desktop{};
+    ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &desktop), 0) << SDL_GetError();
+    SetAppTitle("Cadexa largest window test");
+    GraphicsResult result = OpenGraphics(30000, 30000);
+    ASSERT_TRUE(result.ok) << result.error;
+    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    int largestWidth = 0, largestHeight = 0;
+    SDL_GetWindowMaximumSize(window, &largestWidth, &largestHeight);
+    EXPECT_GT(largestWidth, desktop.w / 2);
+    EXPECT_GT(largestHeight, desktop.h / 2);
+    EXPECT_LE(largestWidth, 2 * desktop.w);
+    EXPECT_LE(largestHeight, 2 * desktop.h);
+    EXPECT_EQ(GraphicsWidth(), largestWidth) << "opened at the largest size";
+    EXPECT_EQ(GraphicsHeight(), largestHeight);
+    Cls();
+    Flip();
+
+    const std::string resize = "xdotool search --name '^" + AppTitle() + "$' windowsize %@";
+    ASSERT_EQ(std::system((resize + " 300 200").c_str()), 0);
+    ASSERT_TRUE(PumpUntilDrawnAt(300, 200)) << "the window never became 300 x 200";
+    ASSERT_EQ(std::system((resize + " 30000 30000").c_str()), 0);
+    EXPECT_TRUE(PumpUntilDrawnAt(largestWidth, largestHeight))
+        << GraphicsWidth() << " x " << GraphicsHeight();
+    SetClsColor(0, 0, 255);
+    Cls();
+    const std::vector<uint8_t> corner = ReadPixels(largestWidth - 1, largestHeight - 1, 1, 1);
+    EXPECT_EQ(corner, (std::vector<uint8_t>{0, 0, 255, 255}));
+    Flip();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 TEST_F(GraphicsWindow, CanBeClosedAndOpenedAgainAndStillDrawsImages) {

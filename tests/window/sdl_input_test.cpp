@@ -139,6 +139,30 @@ TEST_F(SdlInput, WhatAKeyTypedGoesWithItsKeyEventAndTextWithoutAKeyIsAKeyOfItsOw
     EXPECT_FALSE(KeyDown(0)) << "text alone holds no key";
 }
 
+// An input method commits what one compose sequence made at once, with or without a key.
+TEST_F(SdlInput, EveryCharacterOfACommitIsPressedInOrder) {
+    PushMove(1007, 1008);
+    PushText("3.1");
+    PushKey(SDL_KEYDOWN, SDL_SCANCODE_KP_4, SDLK_KP_4);
+    PushText("4\xc3\xa9"
+             "5");
+    PushText("9\xff"
+             "2");
+    PumpEvents();
+    const Seen typed{EVENT_KEYDOWN, 0, 1007, 1008};
+    EXPECT_EQ(SeenEvents(), (std::vector<Seen>{{EVENT_MOUSEMOVE, 0, 1007, 1008},
+                                               typed,
+                                               typed,
+                                               typed,
+                                               {EVENT_KEYDOWN, 100, 1007, 1008},
+                                               typed,
+                                               typed,
+                                               typed}));
+    EXPECT_EQ(SeenCharacters(),
+              (std::vector<char32_t>{U'3', U'.', U'1', U'4', U'\u00e9', U'5', U'9'}))
+        << "a broken sequence ends what is pressed";
+}
+
 TEST_F(SdlInput, MouseButtonsReachTheHookNumberedLeftRightMiddle) {
     PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 1030, 1040);
     PushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 1031, 1041);

@@ -66,12 +66,16 @@ bool WriteAll(int fd, std::span<const uint8_t> bytes) {
     return true;
 }
 
-// Creates a new file "<path>.tmp<pid>-<n>" that no one else uses, never through a link; -1 on
-// failure. Its mode passes through the umask, as for any newly created file.
+// What sets the game's temporary files apart from a player's own: no date or version number
+// holds it, so a player's "settings.ini.tmp2024-11" is never taken for one.
+constexpr char TEMP_MARKER[] = ".cadexa-tmp";
+
+// Creates a new file "<path>.cadexa-tmp<pid>-<n>" that no one else uses, never through a link;
+// -1 on failure. Its mode passes through the umask, as for any newly created file.
 int CreateTempFile(const std::string& path, std::string& tempPath, mode_t mode) {
     static std::atomic<unsigned> counter = 0;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        tempPath = path + ".tmp" + std::to_string(getpid()) + "-" + std::to_string(counter++);
+        tempPath = path + TEMP_MARKER + std::to_string(getpid()) + "-" + std::to_string(counter++);
         int fd = open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
@@ -130,7 +134,7 @@ uint64_t PidMax() {
     return max;
 }
 
-// The process id in a temporary file's name after "<name>.tmp", when the rest is exactly as
+// The process id in a temporary file's name after "<name>.cadexa-tmp", when the rest is exactly as
 // CreateTempFile makes it, "<pid>-<n>" in decimal without leading zeros, and the id one the
 // system can give.
 std::optional<pid_t> TempFileOwner(std::string_view rest) {
@@ -206,7 +210,8 @@ bool HoldsExactly(const std::string& path, std::span<const uint8_t> bytes) {
     const int fd = OpenForReading(path, O_NOFOLLOW, read);
     if (fd < 0) return false;
     struct stat info;
-    const bool own = fstat(fd, &info) == 0 && WhyOthersCanChange(info).empty() &&
+    const bool own = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+                     WhyOthersCanChange(fd).empty() &&
                      static_cast<uint64_t>(info.st_size) == bytes.size();
     if (own) ReadOpenFile(fd, bytes.size(), read);
     close(fd);
@@ -230,6 +235,18 @@ void RemoveLeftovers(const std::string& folder, const std::string& prefix) {
             info.st_uid == geteuid() && ProcessEnded(*owner))
             unlink(it->path().c_str());
     }
+}
+
+// Plenty for a player's own backups; past that, something else is filling the folder.
+constexpr int MAX_BACKUPS = 100;
+
+// "<path>.bak" for 0, else "<path>.bak.<number>".
+std::string BackupName(const std::string& path, int number) {
+    return path + ".bak" + (number == 0 ? "" : "." + std::to_string(number));
+}
+
+std::string NoFreeBackupName(const std::string& path) {
+    return "no free name up to " + BackupName(path, MAX_BACKUPS - 1);
 }
 
 // Renames only where nothing stands under the new name; 0 or -1 with errno as rename gives.
@@ -293,7 +310,7 @@ FileRead ReadOwnFile(const std::string& path, uint64_t limit) {
     if (fd < 0) return result;
     struct stat info;
     if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode))
-        if (const std::string why = WhyOthersCanChange(info); !why.empty()) result.problem = why;
+        if (const std::string why = WhyOthersCanChange(fd); !why.empty()) result.problem = why;
     if (result.problem.empty()) ReadOpenFile(fd, limit, result);
     close(fd);
     return result;
@@ -384,7 +401,10 @@ bool WriteFileAtomic(const std::string& path, const std::function<bool(const Byt
     const bool replacing = lstat(target->c_str(), &old) == 0;
     if (!replacing && errno != ENOENT) return Fail(why, SystemError(errno));
     if (replacing && !S_ISREG(old.st_mode)) return Fail(why, NotRegular(old));
-    // A file its owner made read-only stays as it is, as it would for a plain open for writing.
+    // A file its owner made read-only stays as it is, for the superuser too, whom access(2)
+    // always lets write.
+    if (replacing && !(old.st_mode & S_IWUSR))
+        return Fail(why, "it is read-only, as its owner has no write permission on it");
     if (replacing && access(target->c_str(), W_OK) != 0) return Fail(why, SystemError(errno));
     const std::optional<mode_t> mode =
         replacing ? std::optional<mode_t>(old.st_mode & 0777) : std::nullopt;
@@ -401,12 +421,10 @@ bool WriteFileAtomic(const std::string& path, const std::function<bool(const Byt
 
 std::optional<std::string> WriteBackupFile(const std::string& path, std::span<const uint8_t> bytes,
                                            uint32_t mode, std::string& why) {
-    // Plenty for a player's own backups; past that, something else is filling the folder.
-    constexpr int MAX_BACKUPS = 100;
-    const std::string first = path + ".bak";
+    const std::string first = BackupName(path, 0);
     std::optional<std::string> tempPath;
     for (int number = 0; number < MAX_BACKUPS; ++number) {
-        const std::string name = number == 0 ? first : first + "." + std::to_string(number);
+        const std::string name = BackupName(path, number);
         struct stat info;
         if (lstat(name.c_str(), &info) == 0) {
             if (HoldsExactly(name, bytes)) {
@@ -433,9 +451,30 @@ std::optional<std::string> WriteBackupFile(const std::string& path, std::span<co
             why = SystemError(errno);
             break;
         }
+        // Another start of the game, backing up the same file, got there first.
+        if (HoldsExactly(name, bytes)) {
+            unlink(tempPath->c_str());
+            return name;
+        }
     }
-    if (why.empty()) why = "no free name up to " + first + "." + std::to_string(MAX_BACKUPS - 1);
+    if (why.empty()) why = NoFreeBackupName(path);
     if (tempPath) unlink(tempPath->c_str());
+    return std::nullopt;
+}
+
+std::optional<std::string> MoveAside(const std::string& path, std::string& why) {
+    for (int number = 0; number < MAX_BACKUPS; ++number) {
+        const std::string name = BackupName(path, number);
+        if (RenameNoReplace(path, name) == 0) {
+            SyncFolder(FolderOf(name));
+            return name;
+        }
+        if (errno != EEXIST) {
+            why = SystemError(errno);
+            return std::nullopt;
+        }
+    }
+    why = NoFreeBackupName(path);
     return std::nullopt;
 }
 
@@ -443,9 +482,9 @@ void RemoveLeftoverTempFiles(const std::string& path) {
     if (EmbeddedName(path)) return;
     std::string problem;
     if (const std::optional<std::string> target = FollowOwnLinks(path, problem))
-        RemoveLeftovers(FolderOf(*target), NameOf(*target) + ".tmp");
+        RemoveLeftovers(FolderOf(*target), NameOf(*target) + TEMP_MARKER);
     // A backup's temporary file is made beside the path, never through a link.
-    RemoveLeftovers(FolderOf(path), NameOf(path) + ".bak.tmp");
+    RemoveLeftovers(FolderOf(path), NameOf(path) + ".bak" + TEMP_MARKER);
 }
 
 void ReportFileProblem(const std::string& path, const std::string& problem) {

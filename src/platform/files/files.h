@@ -100,8 +100,8 @@ class FileBytes {
 std::optional<FileBytes> ReadFileBytes(const std::string& path);
 
 // Replaces (or creates) the file with exactly these bytes, atomically: the data goes to a new
-// file "<name>.tmp<pid>-<n>" beside it, is flushed, and is then renamed over it. A symbolic link
-// is followed only as FollowOwnLinks does (own_files.h), so the link stays and its target is
+// file "<name>.cadexa-tmp<pid>-<n>" beside it, is flushed, and is then renamed over it. A symbolic
+// link is followed only as FollowOwnLinks does (own_files.h), so the link stays and its target is
 // replaced in the target's folder. The new file takes the permission bits of the file it
 // replaces, or 0644 less the umask when there is none. What exists and is no regular file is
 // never replaced. On any failure nothing is changed, `why` (when given) tells the cause, and
@@ -125,9 +125,14 @@ bool WriteFileAtomic(const std::string& path, const std::function<bool(const Byt
 std::optional<std::string> WriteBackupFile(const std::string& path, std::span<const uint8_t> bytes,
                                            uint32_t mode, std::string& why);
 
+// Moves what is at the path, whatever it is and without following it, to the first free name
+// of those WriteBackupFile takes, and returns that name; nullopt, with `why`, when it cannot.
+// For a file that cannot be mended where it is, so that a fresh one can be written in its place.
+std::optional<std::string> MoveAside(const std::string& path, std::string& why);
+
 // Removes what the writers above left when their process died during a write: beside the file
 // that the player's own links at the path name, and the backups' beside the path itself. Only the
-// player's own regular files named exactly as the writers name them, "<name>.tmp<pid>-<n>",
+// player's own regular files named exactly as the writers name them, "<name>.cadexa-tmp<pid>-<n>",
 // whose process id is one the system can give and no longer runs.
 void RemoveLeftoverTempFiles(const std::string& path);
 

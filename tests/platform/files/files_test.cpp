@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -287,6 +288,33 @@ TEST_F(FilesTest, ABackupWithoutAFreeNameIsNotMade) {
     EXPECT_EQ(Entries(folder_).size(), 100u);
 }
 
+// A file, a folder or a link is moved whole to the first free backup name, never followed,
+// and nothing already at a backup name is replaced.
+TEST_F(FilesTest, MovingAsideTakesTheFirstFreeBackupNameForWhateverIsThere) {
+    Put("settings.bak", {1});
+    ASSERT_EQ(symlink(Path("elsewhere").c_str(), Path("settings.bak.1").c_str()), 0);
+    const std::pair<std::string, std::function<void()>> cases[] = {
+        {"settings.bak.2", [&] { Put("settings", {2}); }},
+        {"settings.bak.3", [&] { fs::create_directory(Path("settings")); }},
+        {"settings.bak.4", [&] { fs::create_symlink(Path("settings.bak"), Path("settings")); }},
+    };
+    for (const auto& [name, make] : cases) {
+        make();
+        std::string why;
+        EXPECT_EQ(MoveAside(Path("settings"), why), Path(name)) << why;
+        EXPECT_FALSE(fs::exists(fs::symlink_status(Path("settings"))));
+    }
+    EXPECT_EQ(ReadFile(Path("settings.bak")), Bytes{1});
+    EXPECT_EQ(ReadFile(Path("settings.bak.2")), Bytes{2});
+    EXPECT_EQ(GetFileType(Path("settings.bak.3")), FileType::Directory);
+    EXPECT_TRUE(fs::is_symlink(Path("settings.bak.4")));
+    EXPECT_FALSE(fs::exists(Path("elsewhere")));
+
+    std::string why;
+    EXPECT_FALSE(MoveAside(Path("settings"), why)) << "nothing there";
+    EXPECT_EQ(why, "No such file or directory");
+}
+
 // Permission bits do not bind the superuser: these run as a user they bind.
 class FilesAsAUser : public FilesTest {
   protected:
@@ -346,13 +374,18 @@ TEST_F(FilesTest, WriteFollowsOnlyThePlayersOwnLinksToThePlayersOwnFiles) {
     EXPECT_EQ(Entries(folder_).size(), 4u);
 }
 
+// A file its owner may not write stays as it is, for the superuser too, whom access(2) lets.
 TEST_F(FilesAsAUser, WriteLeavesAReadOnlyFileAlone) {
     Put("settings", {5});
     ASSERT_EQ(chmod(Path("settings").c_str(), 0444), 0);
     Own("settings");
-    EXPECT_EQ(testing_support::RunUnprivileged(
-                  [&] { return WriteFileAtomic(Path("settings"), Bytes{1}) ? 1 : 0; }),
-              0);
+    const auto write = [&] {
+        std::string why;
+        return WriteFileAtomic(Path("settings"), Bytes{1}, &why) ? "written" : why;
+    };
+    const std::string readOnly = "it is read-only, as its owner has no write permission on it";
+    EXPECT_EQ(testing_support::RunUnprivileged([&] { return write() == readOnly ? 0 : 1; }), 0);
+    EXPECT_EQ(write(), readOnly) << "as user " << geteuid();
     EXPECT_EQ(ReadFile(Path("settings")), Bytes{5});
     EXPECT_EQ(Entries(folder_), std::vector<std::string>{"settings"});
 }

@@ -10,8 +10,9 @@ namespace platform {
 inline constexpr char BROWSER_STORAGE_FOLDER[] = "/storage";
 
 // Starts writing the kept folder back to the browser's storage. It finishes after the call
-// returns, then tells the page (Module.onStorageSaved); a failure is written to the browser's
-// console with the cause instead.
+// returns, then lets other tabs read the storage (Module.releaseStorage, web/storage.js) and tells
+// the page (Module.onStorageSaved); a failure is written to the browser's console with the cause
+// instead.
 void SaveBrowserStorage();
 
 } // namespace platform

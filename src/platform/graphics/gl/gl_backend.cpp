@@ -30,6 +30,14 @@ GLuint MakeSampler(GLenum filter) {
 
 } // namespace
 
+GlBackend::Largest GlBackend::LargestDrawable() {
+    GLint viewport[2] = {0, 0};
+    GLint renderbuffer = 0;
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
+    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &renderbuffer);
+    return {std::min(viewport[0], renderbuffer), std::min(viewport[1], renderbuffer)};
+}
+
 std::unique_ptr<GlBackend> GlBackend::Create(int width, int height, std::string& error) {
 #ifndef __EMSCRIPTEN__
     // The browser's context is WebGL 2 or none at all.

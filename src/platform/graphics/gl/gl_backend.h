@@ -31,6 +31,12 @@ class GlBackend : public PrimitiveRecorder {
     // Sets up drawing to a window of this size in the current context; nullptr with the
     // cause in `error` if the context cannot run the shader program.
     static std::unique_ptr<GlBackend> Create(int width, int height, std::string& error);
+    // The largest drawable, in pixels, that the current context can draw to whole.
+    struct Largest {
+        int width;
+        int height;
+    };
+    static Largest LargestDrawable();
     ~GlBackend() override;
     GlBackend(const GlBackend&) = delete;
     GlBackend& operator=(const GlBackend&) = delete;

@@ -4,6 +4,7 @@
 #include "platform/wrapping_int.h"
 
 #include <SDL.h>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -21,29 +22,37 @@ int32_t ButtonNumber(Uint8 sdlButton) {
     }
 }
 
-// The first character of UTF-8 text; 0 for none or a broken sequence.
-char32_t FirstCharacter(const char* utf8) {
-    const auto lead = static_cast<unsigned char>(utf8[0]);
-    if (lead < 0x80) return lead;
-    const int length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
-    if (length == 0) return 0;
-    char32_t code = lead & (0x7Fu >> length);
-    for (int i = 1; i < length; ++i) {
-        const auto next = static_cast<unsigned char>(utf8[i]);
-        if ((next & 0xC0) != 0x80) return 0;
-        code = (code << 6) | (next & 0x3Fu);
+// The characters of UTF-8 text in order, up to a broken sequence.
+std::vector<char32_t> Characters(const char* utf8) {
+    std::vector<char32_t> characters;
+    for (size_t at = 0; utf8[at] != '\0';) {
+        const auto lead = static_cast<unsigned char>(utf8[at]);
+        const size_t length = lead < 0x80    ? 1
+                              : lead >= 0xF0 ? 4
+                              : lead >= 0xE0 ? 3
+                              : lead >= 0xC0 ? 2
+                                             : 0;
+        if (length == 0) break;
+        char32_t code = length == 1 ? lead : lead & (0x7Fu >> length);
+        for (size_t i = 1; i < length; ++i) {
+            const auto next = static_cast<unsigned char>(utf8[at + i]);
+            if ((next & 0xC0) != 0x80) return characters;
+            code = (code << 6) | (next & 0x3Fu);
+        }
+        characters.push_back(code);
+        at += length;
     }
-    return code;
+    return characters;
 }
 
 // The text event right behind a key down, which says what that key typed; taken off the queue.
-char32_t TakeTypedCharacter() {
+std::vector<char32_t> TakeTypedCharacters() {
     SDL_Event next;
     if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) != 1 ||
         next.type != SDL_TEXTINPUT)
-        return 0;
+        return {};
     SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT);
-    return FirstCharacter(next.text.text);
+    return Characters(next.text.text);
 }
 
 } // namespace
@@ -71,9 +80,21 @@ void SdlEventPump::SetPointer(int32_t windowX, int32_t windowY) {
     pointerY_ = platform::WrappingSubtract(windowY, mapping_.offsetY);
 }
 
+void SdlEventPump::PostTyped(std::span<const char32_t> characters) {
+    for (const char32_t character : characters) {
+        auto typed = Event::Create(EVENT_KEYDOWN, nullptr, 0, 0, pointerX_, pointerY_);
+        typed->character = character;
+        PostEvent(typed);
+    }
+}
+
 void SdlEventPump::PostKey(const SDL_Event& event) {
-    const char32_t typed = event.type == SDL_KEYDOWN ? TakeTypedCharacter() : 0;
+    const std::vector<char32_t> text =
+        event.type == SDL_KEYDOWN ? TakeTypedCharacters() : std::vector<char32_t>();
+    const char32_t typed = text.empty() ? 0 : text.front();
     const int32_t code = VirtualKeyCode(event.key.keysym.scancode, event.key.keysym.sym);
+    // The key typed the first character; what else came with it is pressed after it, in order.
+    const auto rest = std::span<const char32_t>(text).subspan(text.empty() ? 0 : 1);
     if (code == 0 && typed == 0) return;
     int32_t id = EVENT_KEYDOWN;
     if (event.type == SDL_KEYUP)
@@ -83,6 +104,7 @@ void SdlEventPump::PostKey(const SDL_Event& event) {
     auto posted = Event::Create(id, nullptr, code, 0, pointerX_, pointerY_);
     posted->character = typed;
     PostEvent(posted);
+    PostTyped(rest);
 }
 
 void SdlEventPump::NoteWindowEvent(uint8_t windowEvent) {
@@ -110,12 +132,10 @@ void SdlEventPump::Post(const SDL_Event& event) {
     case SDL_KEYUP:
         PostKey(event);
         return;
-    case SDL_TEXTINPUT: {
-        auto typed = Event::Create(EVENT_KEYDOWN, nullptr, 0, 0, pointerX_, pointerY_);
-        typed->character = FirstCharacter(event.text.text);
-        if (typed->character != 0) PostEvent(typed);
+    case SDL_TEXTINPUT:
+        // An input method may commit several characters at once: each is a press of its own.
+        PostTyped(Characters(event.text.text));
         return;
-    }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
         SetPointer(event.button.x, event.button.y);

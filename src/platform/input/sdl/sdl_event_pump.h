@@ -4,15 +4,17 @@
 // mouse buttons as 1 left, 2 right, 3 middle, pointer moves, and the window's close button and
 // the quit request as the two close events. Every event carries the pointer position last seen,
 // key events included, in the window's units (window.h), the picture's offset taken off. SDL tells
-// what a key typed by a text event right behind the key's own; that character goes with the key
-// event. Text that comes with no key (typed through an input method) is posted as a key down of
-// code 0. Events the game has no use for (wheel, focus) are dropped here; the window being exposed,
-// shown or resized is noted for the graphics window, which then draws the next frame in full and
-// looks at its size again.
+// what a key typed by a text event right behind the key's own; its first character goes with the
+// key event. Text that comes with no key (typed through an input method), and any character after
+// the first, is posted as key downs of code 0, one for each character in order. Events the game
+// has no use for (wheel, focus) are dropped here; the window being exposed, shown or resized is
+// noted for the graphics window, which then draws the next frame in full and looks at its size
+// again.
 #include "platform/input/input.h"
 
 #include <backend_only.h>
 #include <cstdint>
+#include <span>
 
 union SDL_Event;
 
@@ -37,6 +39,7 @@ class SdlEventPump : public EventPump {
   private:
     void Post(const SDL_Event& event);
     void PostKey(const SDL_Event& event);
+    void PostTyped(std::span<const char32_t> characters);
     void NoteWindowEvent(uint8_t windowEvent);
     void SetPointer(int32_t windowX, int32_t windowY);
 

@@ -11,6 +11,7 @@
 #include <SDL.h>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 
 namespace platform {
@@ -102,6 +103,9 @@ class SdlWindow final : public WindowBackend, private EventPump {
     // Where the picture goes in the drawable, at the size the drawable has now.
     Viewport ContentNow() const;
     void FollowDrawableSize();
+    // Sets the largest window that the display and the drawing can hold, once the context is
+    // there to say how large it can draw.
+    void SetMaximumSize();
     void Show();
 
     bool videoStarted_ = false;
@@ -120,7 +124,24 @@ class SdlWindow final : public WindowBackend, private EventPump {
     Viewport content_; // in the drawable's pixels
     UnitSize units_;   // the content's size in window units
     float pixelRatio_ = 1.0f;
+    // The largest window, in the window system's units; 0 for no largest (full screen).
+    int maximumWidth_ = 0;
+    int maximumHeight_ = 0;
 };
+
+// The display's size times two: a window can be dragged partly off it, and a window any larger
+// is a script's mistake that would have the drawing allocate gigabytes. Itself when unknown.
+struct WindowSize {
+    int width;
+    int height;
+};
+
+WindowSize TwiceTheDisplay(WindowSize size) {
+    SDL_DisplayMode desktop{};
+    if (SDL_GetDesktopDisplayMode(0, &desktop) != 0 || desktop.w <= 0 || desktop.h <= 0)
+        return size;
+    return {std::min(size.width, 2 * desktop.w), std::min(size.height, 2 * desktop.h)};
+}
 
 bool SdlWindow::CreateWindowAndContext(int width, int height, Uint32 flags, std::string& error) {
     for (const char* egl : {"1", "0"}) {
@@ -172,8 +193,9 @@ bool SdlWindow::Open(int width, int height, bool fullScreen, int rate, std::stri
     }
     const MinimumSize minimum = MinimumWindowSize();
     if (!fullScreen) {
-        width = std::max(width, minimum.width);
-        height = std::max(height, minimum.height);
+        const WindowSize opened = TwiceTheDisplay({width, height});
+        width = std::max(opened.width, minimum.width);
+        height = std::max(opened.height, minimum.height);
     }
 
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -188,6 +210,8 @@ bool SdlWindow::Open(int width, int height, bool fullScreen, int rate, std::stri
         return false;
     ApplyAppIcon(window_);
     if (!fullScreen) SDL_SetWindowMinimumSize(window_, minimum.width, minimum.height);
+    maximumWidth_ = maximumHeight_ = 0;
+    if (!fullScreen) SetMaximumSize();
     if (ownMode && SDL_SetWindowDisplayMode(window_, &mode) != 0) {
         error = SdlError("full screen " + SizeText(width, height) + " cannot be set");
         return false;
@@ -224,10 +248,39 @@ Viewport SdlWindow::ContentNow() const {
     return Letterbox(width, height, letterboxWidth_, letterboxHeight_);
 }
 
-void SdlWindow::FollowDrawableSize() {
+void SdlWindow::SetMaximumSize() {
     int drawableWidth = 0, drawableHeight = 0, windowWidth = 0, windowHeight = 0;
     SDL_GL_GetDrawableSize(window_, &drawableWidth, &drawableHeight);
     SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+    const GlBackend::Largest largest = GlBackend::LargestDrawable();
+    // In window units: a display of high pixel density has more drawable pixels than units.
+    const int64_t drawnWidth = windowWidth > 0 && drawableWidth > windowWidth
+                                   ? int64_t{largest.width} * windowWidth / drawableWidth
+                                   : largest.width;
+    const int64_t drawnHeight = windowHeight > 0 && drawableHeight > windowHeight
+                                    ? int64_t{largest.height} * windowHeight / drawableHeight
+                                    : largest.height;
+    const MinimumSize minimum = MinimumWindowSize();
+    const WindowSize maximum =
+        TwiceTheDisplay({static_cast<int>(std::max<int64_t>(drawnWidth, minimum.width)),
+                         static_cast<int>(std::max<int64_t>(drawnHeight, minimum.height))});
+    maximumWidth_ = std::max(maximum.width, minimum.width);
+    maximumHeight_ = std::max(maximum.height, minimum.height);
+    // SDL also brings a larger window down to it.
+    SDL_SetWindowMaximumSize(window_, maximumWidth_, maximumHeight_);
+}
+
+void SdlWindow::FollowDrawableSize() {
+    int drawableWidth = 0, drawableHeight = 0, windowWidth = 0, windowHeight = 0;
+    SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+    // A window manager keeps to the largest size; a request straight to the X server need not,
+    // so a window resized past it is brought back before anything is drawn at that size.
+    if (maximumWidth_ > 0 && (windowWidth > maximumWidth_ || windowHeight > maximumHeight_)) {
+        SDL_SetWindowSize(window_, std::min(windowWidth, maximumWidth_),
+                          std::min(windowHeight, maximumHeight_));
+        SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+    }
+    SDL_GL_GetDrawableSize(window_, &drawableWidth, &drawableHeight);
     if (windowWidth <= 0 || windowHeight <= 0) return;
     // The drawable has as many pixels a unit as the display has (a Wayland output's scale).
     const double perUnitX = static_cast<double>(drawableWidth) / windowWidth;
