@@ -4,7 +4,6 @@
 #include "cadexa/command_line.h"
 #include "cadexa/file_locations.h"
 #include "cadexa/screen_layout.h"
-#include "cadexa/settings.h"
 #include "cadexa/startup.h"
 #include "platform/app/app.h"
 #include "platform/image/image.h"
@@ -34,29 +33,15 @@ int main(int argc, char** argv) {
     }
 
     cadexa::GameStartup startup;
-    platform::SetAppTitle("Cadexa");
     platform::SetAppIcon(platform::LoadImage(cadexa::APP_ICON));
     // Written back before the window opens, so even a run that cannot open one leaves a
     // complete settings file to edit.
-    cadexa::GameSettings settings;
-    if (locations.settingsFile.empty()) {
-        std::fprintf(stderr, "Cadexa: %s\n", locations.noSettingsFile.c_str());
-        settings = cadexa::DefaultSettings();
-    } else {
-        cadexa::PrepareSettingsFolder(locations);
-        settings = cadexa::LoadSettingsFile(platform::ToText(locations.settingsFile.string()));
-    }
+    const cadexa::GameSettings settings =
+        cadexa::ConvertSettings(cadexa::ReadPlayerSettings(locations));
     platform::SetMinimumWindowSize({cadexa::MIN_WINDOW_WIDTH, cadexa::MIN_WINDOW_HEIGHT});
-    const platform::GraphicsResult graphics =
-        platform::OpenGraphics(settings.width, settings.height, settings.colourDepth, 60, 0);
-    if (!graphics.ok) {
-        std::fprintf(stderr, "Cadexa cannot open its window: %s\n", graphics.error.c_str());
-        return 1;
-    }
-    const auto game =
-        cadexa::CreateGameScreen(settings, cadexa::FindSoundFolder(locations).string());
-    platform::SetClsColor(255, 255, 255);
-    cadexa::DrawFirstFrameUnseen(*game);
+    const auto game = cadexa::OpenGameScreen(
+        settings, locations, {settings.width, settings.height, settings.colourDepth, "window"});
+    if (!game) return 1;
     while (cadexa::RunFrame(*game)) {
     }
     return 0;

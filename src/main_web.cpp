@@ -11,10 +11,8 @@
 #include "cadexa/setting_changes.h"
 #include "cadexa/settings.h"
 #include "cadexa/startup.h"
-#include "platform/app/app.h"
 #include "platform/files/web/browser_storage.h"
 #include "platform/text.h"
-#include "platform/window/window.h"
 
 #include <cstdio>
 #include <emscripten.h>
@@ -96,28 +94,19 @@ extern "C" EMSCRIPTEN_KEEPALIVE void StartPlaying() {
 
 int main(int argc, char** argv) {
     Run* run = new Run;
-    platform::SetAppTitle("Cadexa");
     const cadexa::FileLocations locations = BrowserLocations();
     // The page's storage is the player's alone, but the browser's file system makes every
     // folder writable by all, which the settings loader rightly refuses.
     chmod(platform::BROWSER_STORAGE_FOLDER, 0700);
-    const std::vector<cadexa::SettingChange> changes = ChangesAsked(argc, argv);
-    cadexa::SettingTexts texts =
-        cadexa::LoadSettingTexts(platform::ToText(locations.settingsFile.string()), changes);
+    cadexa::SettingTexts texts = cadexa::ReadPlayerSettings(locations, ChangesAsked(argc, argv));
     platform::SaveBrowserStorage();
     TellPageTheSettings(texts);
     // Moved, not copied: the sequence may be megabytes long.
     const cadexa::GameSettings settings = cadexa::ConvertSettings(std::move(texts));
     run->fullScreen = settings.colourDepth != 0;
-    const platform::GraphicsResult graphics =
-        platform::OpenGraphics(CANVAS_WIDTH, CANVAS_HEIGHT, 0, 60, 0);
-    if (!graphics.ok) {
-        std::fprintf(stderr, "Cadexa cannot open its canvas: %s\n", graphics.error.c_str());
-        return 1;
-    }
-    run->game = cadexa::CreateGameScreen(settings, cadexa::FindSoundFolder(locations).string());
-    platform::SetClsColor(255, 255, 255);
-    cadexa::DrawFirstFrameUnseen(*run->game);
+    run->game =
+        cadexa::OpenGameScreen(settings, locations, {CANVAS_WIDTH, CANVAS_HEIGHT, 0, "canvas"});
+    if (!run->game) return 1;
     prepared = run;
     return 0;
 }

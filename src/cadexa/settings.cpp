@@ -129,9 +129,9 @@ GameSettings ConvertSettings(SettingTexts texts) {
     return settings;
 }
 
-GameSettings DefaultSettings() {
+SettingTexts DefaultSettingTexts() {
     const auto ini = TTarnIni::Create(Text());
-    return ConvertSettings(ReadSettings(*ini));
+    return ReadSettings(*ini);
 }
 
 SettingTexts LoadSettingTexts(const Text& filename, std::span<const SettingChange> changes) {

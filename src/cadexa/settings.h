@@ -70,8 +70,8 @@ SettingTexts ReadSettings(TTarnIni& ini);
 
 GameSettings ConvertSettings(SettingTexts texts);
 
-// The eight defaults converted, for a game without a settings file.
-GameSettings DefaultSettings();
+// The eight defaults, for a game without a settings file.
+SettingTexts DefaultSettingTexts();
 
 struct SettingChange;
 

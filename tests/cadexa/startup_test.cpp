@@ -1,8 +1,15 @@
+#include "cadexa/setting_changes.h"
 #include "cadexa/temp_folder.h"
 #include "game_screen_fixture.h"
 #include "platform/input/testing/queued_event_pump.h"
+#include "platform/window/window.h"
+#include "platform/window/window_backend.h"
 
+#include <array>
 #include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace cadexa {
 namespace {
@@ -82,6 +89,130 @@ TEST_F(GameScreen, theDigitSoundsComeFromTheFolderStartUpNames) {
     EXPECT_EQ(presses[0].key, 7);
     EXPECT_EQ(audio.played[0].sound->Name(), voices.PathOf("7.ogg"));
 }
+
+// The settings as both entry points read them: the folder made, the changes made, the file
+// completed and written back; without a file, the defaults and the reason on stderr.
+TEST(ReadPlayerSettings, makesTheFolderAppliesTheChangesAndWritesTheFileBack) {
+    testing_support::TempFolder folder;
+    FileLocations locations;
+    locations.settingsFile = folder.Path() / "made" / "settings.ini";
+    const SettingChange changes[] = {{u"Width", u"640"}};
+
+    const SettingTexts texts = ReadPlayerSettings(locations, changes);
+
+    EXPECT_EQ(texts.width, u"640");
+    EXPECT_EQ(texts.string, u"pi");
+    const std::string written = folder.Read("made/settings.ini");
+    EXPECT_NE(written.find("Width=640\r\n"), std::string::npos) << written;
+    EXPECT_NE(written.find("Preview Time=40\r\n"), std::string::npos) << written;
+}
+
+TEST(ReadPlayerSettings, withoutASettingsFileSaysWhyAndPlaysTheDefaults) {
+    FileLocations locations;
+    locations.noSettingsFile = "HOME is not set, so nothing is written";
+    testing::internal::CaptureStderr();
+
+    const SettingTexts texts = ReadPlayerSettings(locations);
+
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Cadexa: HOME is not set, so nothing is written\n");
+    for (const SettingDefault& setting : SETTING_DEFAULTS)
+        EXPECT_EQ(texts.*setting.field, Text(setting.def)) << platform::ToBytes(setting.key);
+}
+
+// A window system that opens nothing on screen: it draws into the test's recorder and tells
+// what it was asked.
+class StandInWindow : public platform::WindowBackend {
+  public:
+    StandInWindow(platform::DrawBackend& drawing, std::string refusal)
+        : drawing_(drawing), refusal_(std::move(refusal)) {}
+
+    bool Open(int width, int height, bool fullScreen, int /*rate*/, std::string& error) override {
+        asked = {width, height};
+        askedFullScreen = fullScreen;
+        error = refusal_;
+        return refusal_.empty();
+    }
+    platform::PixelSize DrawnSize() const override { return asked; }
+    void Close() override {}
+    platform::DrawBackend* Drawing() override { return &drawing_; }
+    platform::EventPump* Events() override { return &pump_; }
+    void Clear(int red, int green, int blue) override { cleared.push_back({red, green, blue}); }
+    void Flip() override { ++flips; }
+    void DrawUnseen() override { ++drawnUnseen; }
+    std::vector<uint8_t> ReadPixels(int, int, int, int) override { return {}; }
+    void ShowAppLook() override {}
+
+    platform::PixelSize asked;
+    bool askedFullScreen = false;
+    std::vector<std::array<int, 3>> cleared;
+    int flips = 0;
+    int drawnUnseen = 0;
+
+  private:
+    platform::DrawBackend& drawing_;
+    std::string refusal_;
+    platform::QueuedEventPump pump_;
+};
+
+struct SurfaceCase {
+    const char* name;
+    GameSurface surface;
+    std::string refusal; // the window system's, empty when it opens
+    std::string message; // on stderr, empty when the screen is built
+};
+
+void PrintTo(const SurfaceCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class OpenScreen : public GameScreen, public testing::WithParamInterface<SurfaceCase> {};
+
+TEST_P(OpenScreen, opensTheSurfaceAskedAndDrawsTheFirstFrameUnseen) {
+    const SurfaceCase& c = GetParam();
+    StandInWindow window(screen->backend, c.refusal);
+    platform::SetWindowBackend(&window);
+    FileLocations locations;
+    locations.soundFolders = {"Sound"};
+    testing::internal::CaptureStderr();
+
+    game = OpenGameScreen(ConvertSettings(DefaultSettingTexts()), locations, c.surface);
+
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.message);
+    if (c.message.empty()) {
+        ASSERT_NE(game, nullptr);
+        EXPECT_EQ(window.asked.width, c.surface.width);
+        EXPECT_EQ(window.asked.height, c.surface.height);
+        EXPECT_EQ(window.askedFullScreen, c.surface.depth != 0);
+        EXPECT_EQ(window.cleared, (std::vector<std::array<int, 3>>{{255, 255, 255}}));
+        EXPECT_EQ(window.drawnUnseen, 1);
+        EXPECT_EQ(window.flips, 0);
+        EXPECT_FALSE(Drawn().empty());
+        EXPECT_EQ(game->_lastindex, 3);
+        // The first frame presented is the preview's first: its key is spoken then.
+        EXPECT_EQ(KeysOf(RunPreview(1)), std::vector<int32_t>{3});
+    } else {
+        EXPECT_EQ(game, nullptr);
+        EXPECT_EQ(window.drawnUnseen, 0);
+    }
+    platform::SetWindowBackend(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Surfaces, OpenScreen,
+    testing::Values(SurfaceCase{"a_window", {640, 480, 0, "window"}, "", ""},
+                    SurfaceCase{"full_screen", {800, 600, 32, "window"}, "", ""},
+                    SurfaceCase{"a_canvas", {500, 400, 0, "canvas"}, "", ""},
+                    SurfaceCase{"refused_by_the_window_system",
+                                {500, 400, 0, "canvas"},
+                                "no WebGL 2",
+                                "Cadexa cannot open its canvas: no WebGL 2\n"},
+                    SurfaceCase{"a_size_that_is_no_size",
+                                {0, 400, 0, "window"},
+                                "",
+                                "Cadexa cannot open its window: the window size 0x400 is not "
+                                "positive\n"}),
+    [](const testing::TestParamInfo<SurfaceCase>& test) { return test.param.name; });
 
 struct QueuedEvent {
     int32_t id, data, x, y;
