@@ -4,9 +4,10 @@
 // heard. The settings file lives in the browser's storage: read and written back once, as on
 // the desktop, then kept there; the arguments, "Key=value" each, are the changes the page's
 // settings form or address asks for, made to the file as it is read. The page is told the
-// settings as they then stand, for its form. The digit sounds come with the page. Then the
-// canvas, the game screen drawn once unseen, and on the gesture one frame on each of the
-// browser's animation frames; the page's start screen comes back when the game ends.
+// settings as they then stand, for its form. The digit sounds come with the page. Then, in a
+// task of its own, the canvas and the game screen drawn once unseen, and the page is told the
+// game is ready (onGameReady) or cannot start (onStartFailed). On the gesture one frame on each
+// of the browser's animation frames; the page's start screen comes back when the game ends.
 #include "cadexa/file_locations.h"
 #include "cadexa/setting_changes.h"
 #include "cadexa/settings.h"
@@ -28,9 +29,11 @@ namespace {
 constexpr int CANVAS_WIDTH = 500;
 constexpr int CANVAS_HEIGHT = 400;
 
-// What the frames need; it lives as long as the page.
+// What the start and the frames need; it lives as long as the page.
 struct Run {
     cadexa::GameStartup startup;
+    cadexa::FileLocations locations;
+    cadexa::GameSettings settings;
     std::shared_ptr<cadexa::cxGame> game;
     bool fullScreen = false;
 };
@@ -78,9 +81,27 @@ void Frame(void* argument) {
     });
 }
 
+// The start's second task: the canvas and the game screen. The page is told the game is ready,
+// or, once the cause is on the error output, that it cannot start.
+void OpenScreen(void* argument) {
+    Run& run = *static_cast<Run*>(argument);
+    run.game = cadexa::OpenGameScreen(run.settings, run.locations,
+                                      {CANVAS_WIDTH, CANVAS_HEIGHT, 0, "canvas"});
+    if (!run.game) {
+        EM_ASM({
+            if (Module.onStartFailed) Module.onStartFailed();
+        });
+        return;
+    }
+    prepared = &run;
+    EM_ASM({
+        if (Module.onGameReady) Module.onGameReady();
+    });
+}
+
 } // namespace
 
-// The page calls it once, within the player's start gesture, and only after main succeeded.
+// The page calls it once, within the player's start gesture, and only once the game is ready.
 extern "C" EMSCRIPTEN_KEEPALIVE void StartPlaying() {
     // The page becomes the browser's full screen, which is only granted within a gesture; the
     // canvas then fills it as it fills the page.
@@ -92,21 +113,21 @@ extern "C" EMSCRIPTEN_KEEPALIVE void StartPlaying() {
     emscripten_set_main_loop_arg(Frame, prepared, 0, 0);
 }
 
+// The start's first task: the settings. The screen is opened in a task of its own, so that
+// the page can answer the player in between.
 int main(int argc, char** argv) {
     Run* run = new Run;
-    const cadexa::FileLocations locations = BrowserLocations();
+    run->locations = BrowserLocations();
     // The page's storage is the player's alone, but the browser's file system makes every
     // folder writable by all, which the settings loader rightly refuses.
     chmod(platform::BROWSER_STORAGE_FOLDER, 0700);
-    cadexa::SettingTexts texts = cadexa::ReadPlayerSettings(locations, ChangesAsked(argc, argv));
+    cadexa::SettingTexts texts =
+        cadexa::ReadPlayerSettings(run->locations, ChangesAsked(argc, argv));
     platform::SaveBrowserStorage();
     TellPageTheSettings(texts);
     // Moved, not copied: the sequence may be megabytes long.
-    const cadexa::GameSettings settings = cadexa::ConvertSettings(std::move(texts));
-    run->fullScreen = settings.colourDepth != 0;
-    run->game =
-        cadexa::OpenGameScreen(settings, locations, {CANVAS_WIDTH, CANVAS_HEIGHT, 0, "canvas"});
-    if (!run->game) return 1;
-    prepared = run;
+    run->settings = cadexa::ConvertSettings(std::move(texts));
+    run->fullScreen = run->settings.colourDepth != 0;
+    emscripten_async_call(OpenScreen, run, 0);
     return 0;
 }

@@ -19,12 +19,12 @@ const { watchGameDrawing } = await import('../../tests/browser/game_drawing.mjs'
 const site = path.resolve(process.argv[2] ?? '');
 const out = path.resolve(process.argv[3] ?? '');
 const rounds = Number(process.argv[4] ?? 15);
-const START_TEXT = 'Click, tap or press a key to start';
+const START_TEXT = 'Click, tap, or press Enter or Space to start';
 const VIEWPORT = { width: 1280, height: 800, deviceScaleFactor: 1 };
 const IDLE_SECONDS = 5;
 // Time for the game's first preview (three keys) to end before the idle window.
 const PREVIEW_SETTLE_MS = 3000;
-const GOALS = { siteKb: 600, firstFrame: 1.3, idleCpu: 1.2 };
+const GOALS = { siteKb: 400, firstFrame: 1.3, idleCpu: 1.2 };
 
 function siteSize(folder) {
   const files = [];
@@ -32,7 +32,8 @@ function siteSize(folder) {
     for (const entry of fs.readdirSync(dir, { withFileTypes: true })) {
       const file = path.join(dir, entry.name);
       if (entry.isDirectory()) walk(file);
-      else {
+      // The build's gzip'd copies are what `gzip` counts here already.
+      else if (!entry.name.endsWith('.gz')) {
         const bytes = fs.readFileSync(file);
         files.push({ file: path.relative(folder, file), bytes: bytes.length,
                      gzip: zlib.gzipSync(bytes, { level: 9 }).length });
@@ -206,7 +207,7 @@ const browser = await puppeteer.launch({
   args: [
     '--headless=new', '--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
     '--disable-background-networking', '--disable-component-update', '--disable-sync',
-    '--no-first-run', '--autoplay-policy=user-gesture-required',
+    '--no-first-run',
   ],
 });
 const loadBefore = os.loadavg();
