@@ -768,7 +768,11 @@ try {
     const visitor = await openPage();
     // The worker is active once its cache is filled.
     await quietly(visitor, 'navigator.serviceWorker.ready.then(() => true)');
-    const again = [...requests].filter(([, count]) => count > 1);
+    // What the page itself downloaded is taken from there; the browser may fetch the
+    // manifest's icons on its own, at any time.
+    const downloaded = await quietly(visitor, `['/', ...performance.getEntriesByType('resource')
+      .map((entry) => new URL(entry.name).pathname)]`);
+    const again = [...requests].filter(([name, count]) => downloaded.includes(name) && count > 1);
     check(again.length === 0, `downloaded again: ${again.map(([name, count]) => `${name} ${count} times`).join(', ')}`);
     await visitor.setOfflineMode(true);
     await load(visitor, null);
