@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the browser's edition into build-web/site/, a static folder to host anywhere, and serves
-# it on 127.0.0.1 (port 8000, or --port N) until stopped; with --build-only, only builds.
+# it on 127.0.0.1 (port 8000, or --port N) until stopped, gzip'd where the browser accepts it;
+# with --build-only, only builds.
 # It installs what it needs from Debian's packages, builds the libraries the game links from
 # Debian's source packages into build-web/prefix/ (kept: a second run reuses them), then the game
 # with emcmake in build-web/. Nothing else is downloaded.
@@ -45,4 +46,4 @@ echo "web.sh: the site is in $build/site"
 
 $build_only && exit 0
 echo "web.sh: serving it on http://127.0.0.1:$port/ (Ctrl+C stops)"
-exec python3 -m http.server "$port" --bind 127.0.0.1 --directory "$build/site"
+exec python3 scripts/web/serve.py --port "$port" "$build/site"

@@ -7,9 +7,10 @@
 // or address asks for into a file of the program's memory, as arguments of megabytes would not
 // fit the stack; they are made to the settings file as it is read, and the page is told of each
 // one refused, beside its field, and of the settings as they then stand, for its form. The digit
-// sounds come with the page. Then the canvas, the game screen drawn once unseen, and on the gesture
-// one frame on each of the browser's animation frames; the page's start screen comes back when the
-// game ends.
+// sounds come with the page. Then, in a task of its own, the canvas and the game screen drawn once
+// unseen, and the page is told the game is ready (onGameReady) or cannot start (onStartFailed).
+// On the gesture one frame on each of the browser's animation frames; the page's start screen
+// comes back when the game ends.
 #include "cadexa/file_locations.h"
 #include "cadexa/ini.h"
 #include "cadexa/setting_changes.h"
@@ -38,9 +39,11 @@ namespace {
 constexpr int CANVAS_WIDTH = 500;
 constexpr int CANVAS_HEIGHT = 400;
 
-// What the frames need; it lives as long as the page.
+// What the start and the frames need; it lives as long as the page.
 struct Run {
     cadexa::GameStartup startup;
+    cadexa::FileLocations locations;
+    cadexa::GameSettings settings;
     std::shared_ptr<cadexa::cxGame> game;
     bool fullScreen = false;
 };
@@ -138,9 +141,27 @@ void Frame(void* argument) {
     });
 }
 
+// The start's second task: the canvas and the game screen. The page is told the game is ready,
+// or, once the cause is on the error output, that it cannot start.
+void OpenScreen(void* argument) {
+    Run& run = *static_cast<Run*>(argument);
+    run.game = cadexa::OpenGameScreen(run.settings, run.locations,
+                                      {CANVAS_WIDTH, CANVAS_HEIGHT, 0, "canvas"});
+    if (!run.game) {
+        EM_ASM({
+            if (Module.onStartFailed) Module.onStartFailed();
+        });
+        return;
+    }
+    prepared = &run;
+    EM_ASM({
+        if (Module.onGameReady) Module.onGameReady();
+    });
+}
+
 } // namespace
 
-// The page calls it once, within the player's start gesture, and only after main succeeded.
+// The page calls it once, within the player's start gesture, and only once the game is ready.
 extern "C" EMSCRIPTEN_KEEPALIVE void StartPlaying() {
     // The page becomes the browser's full screen, which is only granted within a gesture; the
     // canvas then fills it as it fills the page.
@@ -152,27 +173,26 @@ extern "C" EMSCRIPTEN_KEEPALIVE void StartPlaying() {
     emscripten_set_main_loop_arg(Frame, prepared, 0, 0);
 }
 
+// The start's first task: the settings. The screen is opened in a task of its own, so that
+// the page can answer the player in between.
 int main() {
     Run* run = new Run;
-    const cadexa::FileLocations locations = BrowserLocations();
+    run->locations = BrowserLocations();
     // The page's storage and sounds are the player's alone, but the browser's file system makes
     // every folder writable by all, the root included, which the file locations rightly refuse.
     chmod("/", 0755);
     chmod(platform::BROWSER_STORAGE_FOLDER, 0700);
-    for (const std::filesystem::path& folder : locations.soundFolders)
+    for (const std::filesystem::path& folder : run->locations.soundFolders)
         chmod(folder.c_str(), 0755);
-    MoveRefusedFileAside(locations.settingsFile.string());
+    MoveRefusedFileAside(run->locations.settingsFile.string());
     const std::vector<cadexa::SettingChange> changes = ChangesAsked();
     TellPageOfRefusals(changes);
-    cadexa::SettingTexts texts = cadexa::ReadPlayerSettings(locations, changes);
+    cadexa::SettingTexts texts = cadexa::ReadPlayerSettings(run->locations, changes);
     platform::SaveBrowserStorage();
     TellPageTheSettings(texts);
     // Moved, not copied: the sequence may be megabytes long.
-    const cadexa::GameSettings settings = cadexa::ConvertSettings(std::move(texts));
-    run->fullScreen = settings.colourDepth != 0;
-    run->game = cadexa::OpenGameScreen(
-        settings, locations, {.width = CANVAS_WIDTH, .height = CANVAS_HEIGHT, .name = "canvas"});
-    if (!run->game) return 1;
-    prepared = run;
+    run->settings = cadexa::ConvertSettings(std::move(texts));
+    run->fullScreen = run->settings.colourDepth != 0;
+    emscripten_async_call(OpenScreen, run, 0);
     return 0;
 }

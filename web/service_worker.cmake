@@ -1,16 +1,19 @@
 # Run after the site is put together: writes SITE/service-worker.js from TEMPLATE, listing every
-# file of the site and naming the cache after their contents.
+# file of the site with its SHA-256 and naming the cache after their contents.
 file(GLOB files RELATIVE ${SITE} ${SITE}/*)
 list(REMOVE_ITEM files service-worker.js)
+list(FILTER files EXCLUDE REGEX "\\.gz$")
 list(SORT files)
 set(contents "")
 set(SITE_FILES "")
 foreach(file IN LISTS files)
     file(SHA256 ${SITE}/${file} hash)
     string(APPEND contents "${file} ${hash}\n")
-    list(APPEND SITE_FILES "'${file}'")
+    if(SITE_FILES)
+        string(APPEND SITE_FILES ", ")
+    endif()
+    string(APPEND SITE_FILES "['${file}', '${hash}']")
 endforeach()
 string(SHA256 version "${contents}")
 string(SUBSTRING ${version} 0 16 SITE_VERSION)
-list(JOIN SITE_FILES ", " SITE_FILES)
 configure_file(${TEMPLATE} ${SITE}/service-worker.js @ONLY)

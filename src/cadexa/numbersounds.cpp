@@ -6,13 +6,6 @@
 namespace cadexa {
 namespace {
 
-#ifdef __EMSCRIPTEN__
-// The browser's build has one thread: a sound is decoded when its key is first played.
-constexpr std::launch DECODING = std::launch::deferred;
-#else
-constexpr std::launch DECODING = std::launch::async;
-#endif
-
 constexpr size_t POINT = 10;
 
 void PlayIfLoaded(const std::shared_ptr<platform::Sound>& sound, platform::Channel& channel) {
@@ -25,9 +18,7 @@ int32_t TDigitSpeaker::LoadSounds(const std::string& folder, const std::string& 
     WaitForSounds();
     for (size_t index = 0; index < loading_.size(); ++index) {
         const std::string name = index == POINT ? "point" : std::to_string(index);
-        loading_[index] = std::async(DECODING, [path = folder + "/" + name + "." + extension] {
-            return platform::LoadSound(path, 0);
-        });
+        loading_[index] = platform::StartLoadingSound(folder + "/" + name + "." + extension);
     }
     return 0;
 }

@@ -2,10 +2,9 @@
 // The digit speaker: one recorded sound per keypad key (digits 0 to 9 and the point), loaded
 // once from a folder and played on a channel that the caller owns. It relies only on the
 // platform's audio service. A file that is missing or does not decode leaves its key silent;
-// nothing is reported, and the speaker never allocates or changes a channel itself. Each sound
-// is decoded on a thread of its own, so that start-up goes on meanwhile, and a key waits only
-// for its own; in the browser's one-thread build each is decoded when its key is first played,
-// so that the first frame waits for one sound, not eleven.
+// nothing is reported, and the speaker never allocates or changes a channel itself. The sounds
+// load as the platform starts them (StartLoadingSound): start-up goes on meanwhile, and a key
+// waits only for its own.
 #include "platform/audio/audio.h"
 #include "platform/object.h"
 

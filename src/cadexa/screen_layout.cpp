@@ -52,7 +52,10 @@ ScreenLayout LayOutScreen(int32_t width, int32_t height, float pixelRatio) {
     l.sliderWidth = SLIDER_WIDTH;
     l.sliderTop = TruncToInt(h / SLIDER_TOP_DIVISOR);
     l.sliderLength = TruncToInt(h / SLIDER_LENGTH_DIVISOR);
-    l.bigFontSize = TruncToInt(h / 6.0);
+    // The labels follow the height, but grow no larger than a key's width: the widest label's
+    // ink, 0.85 of the size in the bold face, then stays inside its key on a screen taller than
+    // it is wide, where the height alone would spill it over the neighbours.
+    l.bigFontSize = TruncToInt(std::min(h / 6.0, l.keypadWidth / 3.0));
     l.smallFontSize =
         TruncToInt(std::min(h / 12.0, width * (1.0 - KEYPAD_SHARE) / COUNTER_LINE_EMS));
     l.tinyFontSize = TINY_FONT_SIZE;

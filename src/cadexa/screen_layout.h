@@ -26,7 +26,7 @@ struct ScreenLayout {
     int32_t sliderWidth = 0;
     int32_t sliderTop = 0;
     int32_t sliderLength = 0;
-    int32_t bigFontSize = 0;   // the keys' labels
+    int32_t bigFontSize = 0;   // the keys' labels, which fit their keys at any shape
     int32_t smallFontSize = 0; // the counters
     int32_t tinyFontSize = 0;  // the credit line
     float counterShadowOffset = 0.0f;

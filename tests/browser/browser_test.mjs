@@ -7,28 +7,43 @@
 // WebGL 2, offline play after the first visit, and an installable web app. The site folder
 // (build-web/site) is served on 127.0.0.1 by this script. Ends with the line "N passed, N
 // failed"; exits non-zero when a test failed.
-// Usage: node browser_test.mjs SITE_FOLDER
+// Usage: node browser_test.mjs SITE_FOLDER [PART_OF_A_TEST_NAME]
 import http from 'node:http';
 import fs from 'node:fs';
+import { spawn } from 'node:child_process';
 import path from 'node:path';
 import puppeteer from 'puppeteer-core';
 import { watchGameDrawing } from './game_drawing.mjs';
 
 const site = path.resolve(process.argv[2] ?? '');
+// Only the tests whose names hold this text, where given.
+const only = process.argv[3] ?? '';
 const TYPES = {
   '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
   '.data': 'application/octet-stream', '.png': 'image/png',
   '.webmanifest': 'application/manifest+json',
 };
-const START_TEXT = 'Click, tap or press a key to start';
+const START_TEXT = 'Click, tap, or press Enter or Space to start';
 const POINT = 10; // the point key's number here
 // The first characters of pi as keys.
 const PI_KEYS = [3, POINT, 1, 4, 1, 5];
 const piPreview = (length) => PI_KEYS.slice(0, length).join(' ');
+// Browser frames, at 60 a second, longer than the preview's gap between two keys at the pace
+// the tests play at: after as many with no key red, it is the player's turn.
+const TURN_FRAMES = 90;
 
+// How often each path was asked for, since the count was last cleared.
+const requests = new Map();
+// Paths served with other contents than the site's file: a new build, say.
+const overrides = new Map();
 function serve(folder) {
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
+    requests.set(name, (requests.get(name) ?? 0) + 1);
+    if (overrides.has(name)) {
+      response.writeHead(200, { 'Content-Type': TYPES[path.extname(name)] }).end(overrides.get(name));
+      return;
+    }
     const file = path.join(folder, name === '/' ? 'index.html' : name);
     if (!file.startsWith(folder + path.sep)) {
       response.writeHead(403).end();
@@ -51,9 +66,10 @@ function serve(folder) {
 // offset (5), four rows of three keys over the whole height. Right after each of the game's
 // animation frames, while what it drew is still in the drawing buffer, it notes which keys are
 // red; a frame the game left undrawn (unchanged) is passed over (watchGameDrawing tells them
-// apart). And an analyser on every node that feeds the sound output notes when sound starts
-// after silence.
-function installProbes() {
+// apart). And a tap on the audio thread before the sound output notes each run of sound at
+// the output (a sample below `silence` is silence).
+const SILENCE = 1e-3;
+function installProbes(silence) {
   window.keyPoint = (key, canvas) => {
     const keyWidth = Math.trunc(canvas.width * 0.6) / 3;
     const keyHeight = canvas.height / 4;
@@ -67,7 +83,9 @@ function installProbes() {
   for (const type of ['keydown', 'mousedown', 'touchstart'])
     window.addEventListener(type, () => { window.lastInput = performance.now(); }, true);
   const pixel = new Uint8Array(4);
+  window.animationFrames = 0;
   function sample() {
+    window.animationFrames += 1;
     const drawing = window.gameDrawing;
     const gl = drawing.context;
     if (!gl || !drawing.drew) return;
@@ -92,7 +110,7 @@ function installProbes() {
     }
     const now = red.join('+');
     if (now !== last) {
-      window.redKeys.push({ keys: now, time: performance.now() });
+      window.redKeys.push({ keys: now, time: performance.now(), frame: window.animationFrames });
       last = now;
     }
   }
@@ -102,32 +120,72 @@ function installProbes() {
     sample();
   });
 
+  // What reaches the output, tapped on the audio thread: each run of sound, from its first
+  // loud sample to its last, in the output's seconds, and when it started on the page's clock.
+  window.soundRuns = [];
   window.soundStarts = [];
-  const analysers = [];
-  const connect = AudioNode.prototype.connect;
-  AudioNode.prototype.connect = function (target, ...rest) {
-    if (target instanceof AudioDestinationNode) {
-      const analyser = this.context.createAnalyser();
-      analyser.fftSize = 2048;
-      connect.call(this, analyser);
-      analysers.push(analyser);
+
+  window.sounding = false;
+  // A run ends after 5 ms below the threshold: a word's zero crossings do not end it.
+  const TAP = `registerProcessor('output-tap', class extends AudioWorkletProcessor {
+    constructor() {
+      super();
+      this.loud = false;
+      this.lastLoud = 0;
     }
+    process([channels]) {
+      const frames = channels.length > 0 ? channels[0].length : 128;
+      for (let i = 0; i < frames; ++i) {
+        const frame = currentFrame + i;
+        if (channels.some((samples) => Math.abs(samples[i]) > ${silence})) {
+          if (!this.loud) this.port.postMessage({ loud: true, time: frame / sampleRate });
+          this.loud = true;
+          this.lastLoud = frame;
+        } else if (this.loud && frame - this.lastLoud > sampleRate * 0.005) {
+          this.loud = false;
+          this.port.postMessage({ loud: false, time: (this.lastLoud + 1) / sampleRate });
+        }
+      }
+      return true;
+    }
+  });`;
+  const tapUrl = URL.createObjectURL(new Blob([TAP], { type: 'text/javascript' }));
+  const connect = AudioNode.prototype.connect;
+  const taps = new WeakMap();
+  function tapOf(context) {
+    if (!taps.has(context)) {
+      const input = context.createGain();
+      taps.set(context, input);
+      context.audioWorklet.addModule(tapUrl).then(() => {
+        const tap = new AudioWorkletNode(context, 'output-tap');
+        tap.port.onmessage = ({ data }) => {
+          if (data.loud) {
+            const stamp = context.getOutputTimestamp();
+            window.soundStarts.push(stamp.performanceTime + (data.time - stamp.contextTime) * 1000);
+            window.soundRuns.push({ start: data.time, end: null });
+          } else if (window.soundRuns.length > 0) {
+            window.soundRuns.at(-1).end = data.time;
+          }
+          window.sounding = data.loud;
+        };
+        connect.call(input, tap);
+        // Its output is silence; connected so that the graph runs it.
+        connect.call(tap, context.destination);
+      });
+    }
+    return taps.get(context);
+  }
+  AudioNode.prototype.connect = function (target, ...rest) {
+    if (target instanceof AudioDestinationNode) connect.call(this, tapOf(this.context));
     return connect.call(this, target, ...rest);
   };
-  window.sounding = false;
-  const samples = new Float32Array(2048);
-  setInterval(() => {
-    for (const analyser of analysers) {
-      analyser.getFloatTimeDomainData(samples);
-      const first = samples.findIndex((value) => Math.abs(value) > 1e-3);
-      if (first >= 0 && !window.sounding) {
-        // When the first loud sample left for the output, from its place in the window.
-        const ago = ((samples.length - first) / analyser.context.sampleRate) * 1000;
-        window.soundStarts.push(performance.now() - ago);
-      }
-      window.sounding = first >= 0;
+  // Made with the context, the tap is in place before the first sound.
+  window.AudioContext = class extends window.AudioContext {
+    constructor(...options) {
+      super(...options);
+      tapOf(this);
     }
-  }, 2);
+  };
 }
 
 // Runs in the page: each key that turned red after `since`, in order, with when it did. Drawn
@@ -156,6 +214,7 @@ function redOnsets(since) {
 
 const results = [];
 async function test(name, body) {
+  if (!name.includes(only)) return;
   try {
     await body();
     results.push(true);
@@ -168,7 +227,32 @@ async function test(name, body) {
 function check(condition, message) {
   if (!condition) throw new Error(message);
 }
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// Evaluates in the page as its own code would run. Unlike page.evaluate, which runs as though
+// the user had just acted, it gives the page no user activation, which would let it start
+// sound without a gesture; the tests of the start gesture look at the page only this way.
+async function quietly(page, expression) {
+  page.quietSession ??= await page.createCDPSession();
+  const { result, exceptionDetails } = await page.quietSession.send('Runtime.evaluate',
+    { expression, returnByValue: true, awaitPromise: true, userGesture: false });
+  if (exceptionDetails)
+    throw new Error(exceptionDetails.exception?.description ?? exceptionDetails.text);
+  return result.value;
+}
+// Waits, quietly, until the expression holds in the page.
+async function untilQuietly(page, expression, timeout = 60000) {
+  const until = Date.now() + timeout;
+  while (!(await quietly(page, expression))) {
+    if (Date.now() > until) throw new Error(`waited ${timeout} ms for ${expression}`);
+    await new Promise((resolve) => setTimeout(resolve, 20));
+  }
+}
+// Waits for the browser to show `count` more frames of the page.
+const frames = (page, count) => quietly(page, `new Promise((resolve) => {
+  let left = ${count};
+  const next = () => (--left <= 0 ? resolve() : requestAnimationFrame(next));
+  requestAnimationFrame(next);
+})`);
 
 const server = await serve(site);
 const url = `http://127.0.0.1:${server.address().port}/`;
@@ -179,8 +263,6 @@ const browser = await puppeteer.launch({
     '--headless=new', '--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
     '--disable-background-networking', '--disable-component-update', '--disable-sync',
     '--no-first-run',
-    // As a player's browser: sound starts only after a gesture on the page.
-    '--autoplay-policy=user-gesture-required',
   ],
 });
 // Every page's console errors; the ones a test expects it takes out of here.
@@ -200,16 +282,15 @@ async function openPage(address = url, viewport = { width: 800, height: 600 }) {
   });
   page.on('pageerror', (error) => consoleErrors.push(error.message));
   await page.evaluateOnNewDocument(watchGameDrawing);
-  await page.evaluateOnNewDocument(installProbes);
+  await page.evaluateOnNewDocument(installProbes, SILENCE);
   await load(page, address);
   return page;
 }
 async function load(page, address) {
   if (address) await page.goto(address);
   else await page.reload();
-  await page.waitForFunction(
-    (text) => document.getElementById('start').textContent === text, { timeout: 60000 },
-    START_TEXT);
+  await untilQuietly(page,
+    `document.getElementById('start').textContent === ${JSON.stringify(START_TEXT)}`);
 }
 
 // Waits for the preview that follows `since` to flash `expected` (key numbers, spaced) and for
@@ -218,8 +299,9 @@ async function previewAfter(page, since, expected) {
   const count = expected.split(' ').length;
   await page.waitForFunction(`(${redOnsets})(${since}).length >= ${count}`, { timeout: 30000 })
     .catch(() => {});
-  // Long enough for one more key, were there one, and for the last flash to end.
-  await sleep(1500);
+  // The last flash over, and as many frames since as one more key would need at the least.
+  await untilQuietly(page, `window.redKeys.at(-1)?.keys === '' &&
+    window.animationFrames - window.redKeys.at(-1).frame >= ${TURN_FRAMES}`, 30000).catch(() => {});
   const keys = (await page.evaluate(redOnsets, since)).map((onset) => onset.key).join(' ');
   if (keys === expected) return;
   const seen = await page.evaluate((from) => window.redKeys.filter((sample) => sample.time > from)
@@ -295,6 +377,50 @@ async function canvasSizes(page) {
     };
   });
 }
+// Whether the canvas has been laid out again at the page's size now.
+const DRAWN_AT_PAGE_SIZE = `(() => {
+  const canvas = document.getElementById('canvas');
+  return canvas.width === Math.trunc(canvas.clientWidth * devicePixelRatio) &&
+    canvas.height === Math.trunc(canvas.clientHeight * devicePixelRatio);
+})()`;
+const PHONE = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+
+// The raw input events of each way a player starts the game, at the page's point (x, y).
+function pressed(x, y, pointerType) {
+  return [
+    ['Input.dispatchMouseEvent', { type: 'mouseMoved', x, y, pointerType }],
+    ...['mousePressed', 'mouseReleased'].map((type) => ['Input.dispatchMouseEvent',
+      { type, x, y, button: 'left', clickCount: 1, pointerType }]),
+  ];
+}
+function typed(key, code, keyCode, text) {
+  return [
+    ['Input.dispatchKeyEvent', { type: 'keyDown', key, code, windowsVirtualKeyCode: keyCode, text }],
+    ['Input.dispatchKeyEvent', { type: 'keyUp', key, code, windowsVirtualKeyCode: keyCode }],
+  ];
+}
+const START_GESTURES = [
+  { way: 'a tap', viewport: PHONE, events: (x, y) => [
+    ['Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y }] }],
+    ['Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] }]] },
+  { way: 'a click', events: (x, y) => pressed(x, y, 'mouse') },
+  { way: "a pen's touch", events: (x, y) => pressed(x, y, 'pen') },
+  { way: 'Enter', events: () => typed('Enter', 'Enter', 13, '\r') },
+  { way: 'Space', events: () => typed(' ', 'Space', 32, ' ') },
+];
+
+// Runs of sound closer than this are one word: a word's own pauses are shorter, and the
+// preview's words are further apart at the slowest pace.
+const WORD_GAP = 0.06;
+function words(runs, gap = WORD_GAP) {
+  const merged = [];
+  for (const run of runs) {
+    if (merged.length > 0 && run.start - merged.at(-1).end < gap) merged.at(-1).end = run.end;
+    else merged.push({ ...run });
+  }
+  return merged.map((word) => word.end - word.start);
+}
+
 function checkDrawnAtPageSize(sizes) {
   const wanted = sizes.css.map((length) => Math.trunc(length * sizes.ratio));
   check(sizes.drawn.join('x') === wanted.join('x') && sizes.buffer.join('x') === wanted.join('x'),
@@ -349,6 +475,101 @@ try {
     await answer(page, 'typed', [POINT, 1], piPreview(4));
   });
 
+  for (const { way, viewport = { width: 800, height: 600 }, events } of START_GESTURES) {
+    await test(`started by ${way}, the first preview's first word reaches the sound output`, async () => {
+      const player = await openPage(url, viewport);
+      check(!(await quietly(player, 'navigator.userActivation.hasBeenActive')),
+        'the page had a user activation before the gesture');
+      const since = await quietly(player, 'performance.now()');
+      const session = await player.createCDPSession();
+      for (const [method, parameters] of events(viewport.width / 2, viewport.height / 3))
+        await session.send(method, parameters);
+      await untilQuietly(player, `window.soundStarts.some((time) => time > ${since})`, 10000)
+        .catch(() => {});
+      const [started, heard, audio] = await quietly(player, `[document.getElementById('start').hidden,
+        window.soundStarts.filter((time) => time > ${since}).length, Module.webAudio.context.state]`);
+      check(started && heard > 0,
+        `game started: ${started}; sounds heard: ${heard}; the page's audio is ${audio}`);
+      await player.browserContext().close();
+    });
+  }
+
+  await test('only a click, a tap, Enter or Space starts; Tab goes on to the settings; Escape held does nothing', async () => {
+    const player = await openPage();
+    for (const key of ['Shift', 'Escape', 'a', 'Tab', 'Tab']) await player.keyboard.press(key);
+    const [focused, waiting] = await quietly(player,
+      `[document.activeElement.tagName, !document.getElementById('start').hidden]`);
+    check(focused === 'SUMMARY' && waiting, `focus on ${focused}; start screen shown: ${waiting}`);
+    // Enter and Space on the settings are theirs: they open and close them.
+    await player.keyboard.press('Enter');
+    check(await quietly(player, `document.getElementById('settings').open &&
+      !document.getElementById('start').hidden`), 'Enter on the settings did not open them only');
+    await player.keyboard.down('Shift');
+    await player.keyboard.press('Tab');
+    await player.keyboard.up('Shift');
+    const since = await pageNow(player);
+    await player.keyboard.press('Space');
+    await previewAfter(player, since, piPreview(3));
+    await quietly(player, 'window.stayed = true');
+    await player.keyboard.down('Escape');
+    await frames(player, 120);
+    await player.keyboard.up('Escape');
+    check(await quietly(player, 'window.stayed === true'), 'Escape held left the page');
+    await answer(player, 'typed', PI_KEYS.slice(0, 3), piPreview(4));
+    await player.browserContext().close();
+  });
+
+  await test('with the machine busy, every word of a preview reaches the output whole', async () => {
+    // Eleven words, all the sounds, at the slowest pace and the full volume.
+    const sequence = '7.492618350';
+    const player = await openPage(
+      `${url}?String=${sequence}&Start=${sequence.length}&Preview%20Time=100&Sound%20Volume=100`);
+    const files = await player.evaluate(async (names, silence) => {
+      const context = new OfflineAudioContext(2, 1, 44100);
+      const runs = {};
+      for (const name of names) {
+        const bytes = FS.readFile(`/Sound/${name}.ogg`);
+        const buffer = await context.decodeAudioData(bytes.slice().buffer);
+        const channels = [...Array(buffer.numberOfChannels).keys()].map((c) => buffer.getChannelData(c));
+        runs[name] = [];
+        let loud = false;
+        for (let i = 0; i <= buffer.length; ++i) {
+          const now = i < buffer.length && channels.some((samples) => Math.abs(samples[i]) > silence);
+          if (now && !loud) runs[name].push({ start: i / buffer.sampleRate, end: null });
+          if (!now && loud) runs[name].at(-1).end = i / buffer.sampleRate;
+          loud = now;
+        }
+      }
+      return runs;
+    }, [...new Set(sequence)].map((c) => (c === '.' ? 'point' : c)), SILENCE);
+    // Busy beside the browser and in the page, for a bounded time.
+    const busy = [1, 2].map(() => spawn(process.execPath,
+      ['-e', 'const end = Date.now() + 60000; while (Date.now() < end);'], { stdio: 'ignore' }));
+    try {
+      await player.evaluate(() => {
+        const spin = 'const end = Date.now() + 60000; while (Date.now() < end);';
+        window.spinning = new Worker(URL.createObjectURL(new Blob([spin])));
+      });
+      await player.keyboard.press('Enter');
+      await untilQuietly(player, `window.soundRuns.length > 0 && !window.sounding &&
+        (${words})(window.soundRuns, ${WORD_GAP}).length >= ${sequence.length}`, 30000).catch(() => {});
+      const heard = words(await player.evaluate(() => window.soundRuns));
+      const wrong = [...sequence].map((c, i) => {
+        const file = words(files[c === '.' ? 'point' : c])[0];
+        const ratio = heard[i] / file;
+        return Math.abs(ratio - 1) <= 0.05 ? '' : `${c}: ${Math.round(heard[i] * 1000)} ms, ` +
+          `its file ${Math.round(file * 1000)} ms`;
+      }).filter(Boolean);
+      console.log(`# word lengths at the output, ms: ${heard.map((l) => Math.round(l * 1000)).join(' ')}`);
+      check(heard.length === sequence.length && wrong.length === 0,
+        `${heard.length} words heard of ${sequence.length}; not whole: ${wrong.join('; ')}`);
+    } finally {
+      for (const child of busy) child.kill();
+      await player.evaluate(() => window.spinning?.terminate()).catch(() => {});
+      await player.browserContext().close();
+    }
+  });
+
   await test('answers clicked and typed: right ones win a level, a wrong one counts a fail', async () => {
     await answer(page, 'clicked', PI_KEYS.slice(0, 4), piPreview(5));
     // A fail replays the same preview, whether the wrong key is the first or a later one.
@@ -376,8 +597,9 @@ try {
     });
     const [x, y] = await phone.evaluate(() => [innerWidth / 2, innerHeight / 2]);
     await phone.evaluate(() => { window.watchVolumeSlider = true; });
+    const since = await pageNow(phone);
     await phone.touchscreen.tap(x, y);
-    await sleep(3000);
+    await previewAfter(phone, since, piPreview(3));
     const before = await phone.evaluate(() => window.volumeSliderShown);
     const box = await phone.$eval('#canvas', (canvas) => {
       const rect = canvas.getBoundingClientRect();
@@ -392,12 +614,12 @@ try {
     const framesBefore = await phone.evaluate(() => window.drawnFrames);
     await phone.touchscreen.touchStart(sliderX, top);
     for (let step = 1; step <= 10; ++step) {
-      await sleep(100);
+      await frames(phone, 6);
       await phone.touchscreen.touchMove(sliderX, top + ((bottom - top) * step) / 10);
     }
-    await sleep(300);
+    await frames(phone, 18);
     await phone.touchscreen.touchEnd();
-    await sleep(500);
+    await frames(phone, 30);
     const after = await phone.evaluate(() => window.volumeSliderShown);
     const changedRows = [];
     for (let row = 0; row < after.height; ++row)
@@ -421,13 +643,13 @@ try {
     check(sizes.drawn[0] === 1920, `the canvas is ${sizes.drawn[0]} wide`);
     await answer(large, 'clicked', PI_KEYS.slice(0, 3), piPreview(4));
     await large.setViewport({ width: 1000, height: 700 });
-    await sleep(500);
+    await untilQuietly(large, DRAWN_AT_PAGE_SIZE, 10000);
     checkDrawnAtPageSize(await canvasSizes(large));
     await answer(large, 'clicked', [7], piPreview(4));
     // Moved to a screen of twice the pixel density (and another size: headless Chromium tells
     // the page of a new density alone by no event).
     await large.setViewport({ width: 900, height: 650, deviceScaleFactor: 2 });
-    await sleep(500);
+    await untilQuietly(large, DRAWN_AT_PAGE_SIZE, 10000);
     const dense = await canvasSizes(large);
     checkDrawnAtPageSize(dense);
     check(dense.ratio === 2, `the pixel ratio is ${dense.ratio}`);
@@ -474,10 +696,11 @@ try {
 
   await test('a NUL or a value the file cannot hold, from the address, is refused beside its field', async () => {
     const errorsBefore = consoleErrors.length;
-    const player = await openPage(`${url}?String=1%002&X=5%0A%5BGame%5D&Start=4`);
-    const lines = Object.fromEntries(await player.$$eval('#settings .refusal',
-      (all) => all.map((line) => [line.previousElementSibling.name, line.textContent])));
-    check(Object.keys(lines).sort().join() === 'String,X' &&
+    const player = await openPage(`${url}?String=1%002&Start=4`);
+    const lines = Object.fromEntries((await player.$$eval('#settings .refusal',
+      (all) => all.map((line) => [line.parentElement.querySelector('input')?.name, line.textContent])))
+      .filter(([, text]) => text));
+    check(Object.keys(lines).join() === 'String' &&
       Object.values(lines).every((line) => line.startsWith('Not saved: ')),
       `the page says ${JSON.stringify(lines)}`);
     check(await player.$eval('#settings', (settings) => settings.open), 'the settings stay closed');
@@ -558,6 +781,52 @@ try {
     await context.close();
   });
 
+  await test('the form offers what applies in a browser, each number in its range, and says why it refuses a value', async () => {
+    const player = await openPage(`${url}?Start=-1&Sound%20Volume=50`);
+    const fields = await player.$$eval('#settings input',
+      (inputs) => inputs.map((input) => `${input.name} ${input.type} ${input.min}-${input.max}`));
+    check(fields.join() === 'String text -,Start number 1-401,Fullscreen number 0-1,' +
+      'Sound Volume number 0-100,Preview Time number 0-100', `the form has ${fields.join()}`);
+    const refusalOf = (name) => player.$eval(`#settings input[name="${name}"]`,
+      (input) => input.parentElement.querySelector('.refusal').value);
+    // The address's refused value stays out of the file, and the form says why.
+    const file = await settingsFile(player);
+    check(settingOf(file, 'Start') === '3' && settingOf(file, 'Sound Volume') === '50',
+      `the file has Start=${settingOf(file, 'Start')}, Sound Volume=${settingOf(file, 'Sound Volume')}`);
+    const fromAddress = await refusalOf('Start');
+    check(fromAddress === 'Start=-1 is not a whole number from 1 to 401',
+      `the address's Start=-1: "${fromAddress}"`);
+    const REFUSED = [
+      ['Start', '402', 'Start=402 is not a whole number from 1 to 401'],
+      ['Fullscreen', '2', 'Fullscreen=2 is not a whole number from 0 to 1'],
+      ['Sound Volume', '101', 'Sound Volume=101 is not a whole number from 0 to 100'],
+      ['Preview Time', '2.5', 'Preview Time=2.5 is not a whole number from 0 to 100'],
+      ['Preview Time', '-', 'Preview Time takes a whole number from 0 to 100'],
+    ];
+    const type = async (name, value) => {
+      await player.$eval(`#settings input[name="${name}"]`, (input) => { input.value = ''; });
+      await player.type(`#settings input[name="${name}"]`, value);
+    };
+    await type('Start', '3');
+    for (const [name, value, said] of REFUSED) {
+      await type(name, value);
+      const shown = await refusalOf(name);
+      check(shown === said, `${name}=${value}: "${shown}", not "${said}"`);
+      await type(name, '1');
+      check(await refusalOf(name) === '', `${name}=1 is refused`);
+    }
+    // The sequence bounds the start: h has ten characters.
+    await type('Start', '11');
+    await type('String', 'h');
+    check(await refusalOf('Start') === 'Start=11 is not a whole number from 1 to 10',
+      `Start=11 with h: "${await refusalOf('Start')}"`);
+    await quietly(player, 'window.stayed = true');
+    await player.click('#settings button');
+    await frames(player, 10);
+    check(await quietly(player, 'window.stayed === true'), 'a refused value was saved');
+    await player.browserContext().close();
+  });
+
   await test('with Fullscreen=1 the start gesture takes the screen, and the game fills it', async () => {
     const player = await openPage(`${url}?Fullscreen=1`);
     await startGame(player);
@@ -576,32 +845,61 @@ try {
         return type === 'webgl2' ? null : getContext.call(this, type, ...rest);
       };
     });
-    const said = [];
-    visitor.on('console', (message) => {
-      if (message.type() === 'error') said.push(message.text());
-    });
     await visitor.goto(url);
-    await visitor.waitForFunction(
-      () => document.getElementById('start').textContent.startsWith('Cadexa'), { timeout: 60000 });
+    await untilQuietly(visitor, `document.getElementById('start').textContent.startsWith('Cadexa')`);
     const shown = await visitor.$eval('#start', (start) => start.textContent);
-    check(shown.startsWith('Cadexa cannot open its canvas: no WebGL 2 context') &&
-      said.includes(shown), `the start screen shows "${shown}"; the console: ${said.join(' | ')}`);
+    check(shown.startsWith('Cadexa needs WebGL 2, which this browser does not offer. Try '),
+      `the start screen shows "${shown}"`);
     await visitor.keyboard.press('Enter');
     check(!(await visitor.$eval('#start', (start) => start.hidden)), 'a key press hid the reason');
     await context.close();
   });
 
-  await test('after the first visit the site starts and plays offline', async () => {
+  await test('the first visit downloads each file once, and later ones start and play offline', async () => {
+    requests.clear();
     const visitor = await openPage();
-    await visitor.evaluate(async () => {
-      await navigator.serviceWorker.ready;
-      // The worker is active once its cache is filled.
-    });
+    // The worker is active once its cache is filled.
+    await quietly(visitor, 'navigator.serviceWorker.ready.then(() => true)');
+    // What the page itself downloaded is taken from there; the browser may fetch the
+    // manifest's icons on its own, at any time.
+    const downloaded = await quietly(visitor, `['/', ...performance.getEntriesByType('resource')
+      .map((entry) => new URL(entry.name).pathname)]`);
+    const again = [...requests].filter(([name, count]) => downloaded.includes(name) && count > 1);
+    check(again.length === 0, `downloaded again: ${again.map(([name, count]) => `${name} ${count} times`).join(', ')}`);
     await visitor.setOfflineMode(true);
     await load(visitor, null);
     await startGame(visitor);
     await answer(visitor, 'typed', PI_KEYS.slice(0, 3), piPreview(4));
     await visitor.browserContext().close();
+  });
+
+  await test('a new build is offered on the start screen, and taken up at the reload it offers', async () => {
+    const visitor = await openPage();
+    await quietly(visitor, 'navigator.serviceWorker.ready.then(() => true)');
+    // From the second visit on, the worker serves the page.
+    await load(visitor, null);
+    check(await quietly(visitor, 'navigator.serviceWorker.controller !== null'),
+      'the worker does not serve the page');
+    check(await quietly(visitor, `document.getElementById('update').hidden`),
+      'a new version was offered with none there');
+    // A new build: its worker names another cache.
+    const worker = fs.readFileSync(path.join(site, 'service-worker.js'), 'utf8');
+    overrides.set('/service-worker.js', worker.replace("'cadexa-", "'cadexa-next-"));
+    try {
+      await load(visitor, null);
+      await untilQuietly(visitor, `!document.getElementById('update').hidden`, 30000);
+      const offer = await quietly(visitor, `document.getElementById('update').textContent`);
+      check(offer === 'A new version is ready: reload', `the offer says "${offer}"`);
+      await Promise.all([visitor.waitForNavigation(), visitor.click('#update')]);
+      await untilQuietly(visitor,
+        `document.getElementById('start').textContent === ${JSON.stringify(START_TEXT)}`);
+      const caches = await quietly(visitor, 'caches.keys()');
+      check(caches.length === 1 && caches[0].startsWith('cadexa-next-'), `the caches: ${caches.join(', ')}`);
+      await startGame(visitor);
+    } finally {
+      overrides.clear();
+      await visitor.browserContext().close();
+    }
   });
 
   await test('the site is an installable web app with its icons', async () => {

@@ -1,4 +1,7 @@
 #include "cadexa/screen_layout.h"
+#include "cadexa/startup.h"
+#include "platform/font/font.h"
+#include "platform/text.h"
 
 #include <gtest/gtest.h>
 
@@ -76,6 +79,34 @@ TEST(IconSource, theShapesServeOnlyWhereTheImagesWouldBeEnlargedOnTheDisplay) {
           IconSourceCase{700, 600, 1.25f, true}})
         EXPECT_EQ(LayOutScreen(c.width, c.height, c.pixelRatio).IconsFromShapes(), c.fromShapes)
             << c.width << " x " << c.height << " at " << c.pixelRatio;
+}
+
+// The keys' labels, in the face they are drawn in: at any shape each label's ink (its glyph
+// less the 1-pixel border) stays inside its key's block.
+TEST(KeyLabels, InkStaysInsideItsKeyAtAnyShape) {
+    RegisterGameFiles();
+    struct Shape {
+        int32_t width, height;
+    };
+    // The desktop's default; a phone held upright and on its side, in device pixels (390 x 819
+    // and 844 x 365 CSS pixels at 3 a pixel); a narrow strip; a wide one.
+    for (const Shape shape : {Shape{500, 400}, Shape{1170, 2457}, Shape{2532, 1095},
+                              Shape{300, 1600}, Shape{1920, 300}}) {
+        const ScreenLayout l = LayOutScreen(shape.width, shape.height);
+        const auto font = platform::LoadImageFont("incbin::DejaVuSans-Bold.ttf", l.bigFontSize,
+                                                  platform::FONT_SMOOTH);
+        ASSERT_NE(font, nullptr);
+        // Each key's block is inset by one unit on every side.
+        const int32_t keyWidth = l.keypadWidth / 3 - 2;
+        const int32_t keyHeight = l.keypadHeight / 4 - 2;
+        for (const char16_t label : platform::Text(u"0123456789.")) {
+            const platform::Glyph& glyph = font->GetGlyph(label);
+            EXPECT_LE(glyph.width - 2, keyWidth)
+                << shape.width << " x " << shape.height << ", label " << char(label);
+            EXPECT_LE(glyph.height - 2, keyHeight)
+                << shape.width << " x " << shape.height << ", label " << char(label);
+        }
+    }
 }
 
 } // namespace

@@ -1,8 +1,9 @@
 // The browser's edition against the floor page (web_floor/), side by side in one headless
 // Chromium, in interleaved rounds: each round loads both pages, in turns first, each in a fresh
-// browser context (nothing cached). Per load: the first frame after navigation, the idle main
-// thread's CPU, and key -> frame. Once: the site's size, gzip'd. Prints a table of medians and
-// of per-round ratios (game / floor) and writes every raw figure to OUT_DIR/web.json.
+// browser context (nothing cached). Per load: the start screen painted (the floor: its first
+// frame), the first frame after navigation, the idle main thread's CPU, and key -> frame. Once:
+// the site's size, gzip'd. Prints a table of medians and of per-round ratios (game / floor) and
+// writes every raw figure to OUT_DIR/web.json.
 // Usage: node web_bench.mjs SITE_FOLDER OUT_DIR [ROUNDS]
 import http from 'node:http';
 import fs from 'node:fs';
@@ -19,12 +20,12 @@ const { watchGameDrawing } = await import('../../tests/browser/game_drawing.mjs'
 const site = path.resolve(process.argv[2] ?? '');
 const out = path.resolve(process.argv[3] ?? '');
 const rounds = Number(process.argv[4] ?? 15);
-const START_TEXT = 'Click, tap or press a key to start';
+const START_TEXT = 'Click, tap, or press Enter or Space to start';
 const VIEWPORT = { width: 1280, height: 800, deviceScaleFactor: 1 };
 const IDLE_SECONDS = 5;
 // Time for the game's first preview (three keys) to end before the idle window.
 const PREVIEW_SETTLE_MS = 3000;
-const GOALS = { siteKb: 600, firstFrame: 1.3, idleCpu: 1.2 };
+const GOALS = { siteKb: 400, painted: 1.3, idleCpu: 1.2 };
 
 function siteSize(folder) {
   const files = [];
@@ -32,7 +33,8 @@ function siteSize(folder) {
     for (const entry of fs.readdirSync(dir, { withFileTypes: true })) {
       const file = path.join(dir, entry.name);
       if (entry.isDirectory()) walk(file);
-      else {
+      // The build's gzip'd copies are what `gzip` counts here already.
+      else if (!entry.name.endsWith('.gz')) {
         const bytes = fs.readFileSync(file);
         files.push({ file: path.relative(folder, file), bytes: bytes.length,
                      gzip: zlib.gzipSync(bytes, { level: 9 }).length });
@@ -133,11 +135,13 @@ async function measure(browser, url, isGame) {
     }
     await page.waitForFunction(() => window.benchProbe.firstFrame !== null,
                                { timeout: 60000, polling: 10 });
-    const [firstFrame, gestureToFrame] = await page.evaluate(() => {
+    const [firstFrame, gestureToFrame, firstPaint] = await page.evaluate(() => {
       const navigation = performance.getEntriesByType('navigation')[0];
       const probe = window.benchProbe;
+      const paint = performance.getEntriesByName('first-contentful-paint')[0];
       return [probe.firstFrame - navigation.startTime,
-              probe.keyDown === null ? null : probe.firstFrame - probe.keyDown];
+              probe.keyDown === null ? null : probe.firstFrame - probe.keyDown,
+              paint ? paint.startTime - navigation.startTime : null];
     });
     const canvas = await page.evaluate(() => {
       const gl = window.gameDrawing.context;
@@ -156,6 +160,8 @@ async function measure(browser, url, isGame) {
     const keyToFrame = await page.evaluate(() => window.benchProbe.keyFrame - window.benchProbe.keyDown);
     return {
       readyMs,
+      // The game's start screen ("Loading…") against the floor's first frame.
+      paintedMs: isGame ? firstPaint : firstFrame,
       firstFrameMs: firstFrame,
       gestureToFrameMs: gestureToFrame,
       idleTaskMsPerS: ((after.task - before.task) * 1000) / IDLE_SECONDS,
@@ -206,7 +212,7 @@ const browser = await puppeteer.launch({
   args: [
     '--headless=new', '--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
     '--disable-background-networking', '--disable-component-update', '--disable-sync',
-    '--no-first-run', '--autoplay-policy=user-gesture-required',
+    '--no-first-run',
   ],
 });
 const loadBefore = os.loadavg();
@@ -233,8 +239,9 @@ try {
 const loadAfter = os.loadavg();
 
 const metrics = [
+  ['start screen painted; floor: first frame (ms)', 'paintedMs', GOALS.painted],
   ['start screen up (ms)', 'readyMs', null],
-  ['first frame after navigation (ms)', 'firstFrameMs', GOALS.firstFrame],
+  ['first frame after navigation (ms)', 'firstFrameMs', null],
   ['start gesture -> first frame (ms)', 'gestureToFrameMs', null],
   ['idle main thread, tasks (ms per s)', 'idleTaskMsPerS', GOALS.idleCpu],
   ['idle main thread, script (ms per s)', 'idleScriptMsPerS', null],

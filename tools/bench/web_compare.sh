@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# Measures the browser's edition against the floor page in headless Chromium (web_bench.mjs):
-# builds the site (scripts/web.sh --build-only), installs the browser tests' pinned
-# puppeteer-core, then runs the rounds. Raw figures go to OUT_DIR (web.txt, web.json).
+# Measures the browser's edition against the floor page in headless Chromium (web_bench.mjs),
+# then with Lighthouse (lighthouse/lighthouse.mjs, mobile and desktop): builds the site
+# (scripts/web.sh --build-only), installs the browser tests' pinned puppeteer-core and the pinned
+# Lighthouse, then runs the rounds. Raw figures go to OUT_DIR (web.txt, web.json,
+# lighthouse.txt, lighthouse.json).
 #
 #   bash tools/bench/web_compare.sh OUT_DIR [ROUNDS]
 #
-# SITE_DIR=folder measures that built site instead of this tree's, for a before/after comparison.
+# SITE_DIR=folder measures that built site instead of this tree's, for a before/after comparison;
+# LIGHTHOUSE_ROUNDS=n runs Lighthouse n times per form factor (3).
 set -euo pipefail
 
 if [ $# -lt 1 ]; then
@@ -26,3 +29,6 @@ else
 fi
 (cd "$repo/tests/browser" && npm ci --no-audit --no-fund --ignore-scripts --loglevel=error)
 node "$repo/tools/bench/web_bench.mjs" "$site" "$out" "$rounds"
+(cd "$repo/tools/bench/lighthouse" && npm ci --no-audit --no-fund --ignore-scripts --loglevel=error)
+node "$repo/tools/bench/lighthouse/lighthouse.mjs" "$site" "$out" "${LIGHTHOUSE_ROUNDS:-3}" |
+  tee "$out/lighthouse.txt"

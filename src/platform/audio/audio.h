@@ -7,6 +7,7 @@
 #include "platform/object.h"
 
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -58,6 +59,11 @@ void SetAudioOutput(AudioOutput* output);
 // stops there. Each of these but a missing file is named on stderr with the cause. Nothing here
 // throws: a failure of any kind, running out of memory included, gives nullptr the same way.
 std::shared_ptr<Sound> LoadSound(const std::string& path, int flags = 0);
+
+// LoadSound of the file, started now: on a thread of its own, so that the caller goes on
+// meanwhile; in the browser, which gives the program one thread, when the future is first
+// waited for, so that a start waits only for the sounds it plays.
+std::future<std::shared_ptr<Sound>> StartLoadingSound(const std::string& path);
 
 std::shared_ptr<Channel> AllocChannel();
 // 0.0 .. 1.0; values outside are clamped.

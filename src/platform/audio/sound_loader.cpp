@@ -1,4 +1,5 @@
-// LoadSound: Ogg Vorbis files decoded once, as a stream, into the mixer's format.
+// LoadSound: Ogg Vorbis files decoded once, as a stream, into the mixer's format, and
+// StartLoadingSound, which does it on a thread where there are threads.
 #include "platform/audio/audio.h"
 #include "platform/audio/sdl/sdl_resampler.h"
 #include "platform/files/files.h"
@@ -7,12 +8,19 @@
 #include <array>
 #include <cstring>
 #include <exception>
+#include <future>
 #include <optional>
 #include <string>
 #include <vorbis/vorbisfile.h>
 
 namespace platform {
 namespace {
+
+#ifdef __EMSCRIPTEN__
+constexpr std::launch DECODING = std::launch::deferred;
+#else
+constexpr std::launch DECODING = std::launch::async;
+#endif
 
 // Rates outside this range are taken for damaged headers.
 constexpr long MIN_RATE = 1000;
@@ -174,6 +182,10 @@ std::shared_ptr<Sound> LoadSound(const std::string& path, int) {
     } catch (const std::exception& error) {
         return refuse(std::string("cannot be loaded (") + error.what() + ")");
     }
+}
+
+std::future<std::shared_ptr<Sound>> StartLoadingSound(const std::string& path) {
+    return std::async(DECODING, [path] { return LoadSound(path, 0); });
 }
 
 } // namespace platform
