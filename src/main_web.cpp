@@ -4,10 +4,11 @@
 // heard. The settings file lives in the browser's storage: read and written back once, as on
 // the desktop, then kept there; the arguments, "Key=value" each, are the changes the page's
 // settings form or address asks for, made to the file as it is read. The page is told the
-// settings as they then stand, for its form. The digit sounds come with the page. Then the
+// settings as they then stand, for its form, and what the screen says in words as it changes. The digit sounds come with the page. Then the
 // canvas, the game screen drawn once unseen, and on the gesture one frame on each of the
 // browser's animation frames; the page's start screen comes back when the game ends.
 #include "cadexa/file_locations.h"
+#include "cadexa/player_guide.h"
 #include "cadexa/setting_changes.h"
 #include "cadexa/settings.h"
 #include "cadexa/startup.h"
@@ -64,6 +65,20 @@ EM_JS(void, TellPageOneSetting, (const char* key, const char* value), {
     if (Module.onSetting) Module.onSetting(UTF8ToString(key), UTF8ToString(value));
 });
 
+EM_JS(void, TellPageOneMeaning, (const char* key, const char* meaning), {
+    if (Module.onSettingMeaning) Module.onSettingMeaning(UTF8ToString(key), UTF8ToString(meaning));
+});
+
+// What each setting means, as --help says it, for the form's descriptions of its fields.
+void TellPageTheMeanings() {
+    for (const cadexa::SettingMeaning& setting : cadexa::SETTING_MEANINGS)
+        TellPageOneMeaning(platform::ToBytes(setting.key).c_str(), setting.meaning);
+}
+
+EM_JS(void, TellPageTheScreensWords, (const char* words), {
+    if (Module.onScreenWords) Module.onScreenWords(UTF8ToString(words));
+});
+
 // The settings as the file now holds them, each as its key and text, for the page's form.
 void TellPageTheSettings(const cadexa::SettingTexts& texts) {
     for (const cadexa::SettingDefault& setting : cadexa::SETTING_DEFAULTS)
@@ -106,6 +121,7 @@ int main(int argc, char** argv) {
         cadexa::LoadSettingTexts(platform::ToText(locations.settingsFile.string()), changes);
     platform::SaveBrowserStorage();
     TellPageTheSettings(texts);
+    TellPageTheMeanings();
     // Moved, not copied: the sequence may be megabytes long.
     const cadexa::GameSettings settings = cadexa::ConvertSettings(std::move(texts));
     run->fullScreen = settings.colourDepth != 0;
@@ -116,6 +132,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     run->game = cadexa::CreateGameScreen(settings, cadexa::FindSoundFolder(locations).string());
+    // For the page's live region, which a screen reader follows.
+    run->game->SetAnnouncer([](const platform::Text& words) {
+        TellPageTheScreensWords(platform::ToBytes(words).c_str());
+    });
     platform::SetClsColor(255, 255, 255);
     cadexa::DrawFirstFrameUnseen(*run->game);
     prepared = run;

@@ -69,6 +69,12 @@ Point KeyPoint(int key, int scale = 1) {
     return {offset + (100 * column + 10) * scale, (100 * row + 90) * scale};
 }
 
+// The same point of key k on a phone's keypad at 500 x 400: 1 2 3 on top, 7 8 9 third.
+Point PhoneKeyPoint(int key) {
+    if (key == 0 || key == 10) return KeyPoint(key);
+    return {5 + 100 * ((key - 1) % 3) + 10, 100 * ((key - 1) / 3) + 90};
+}
+
 Rgb KeyColour(const XwdImage& shot, int key) {
     const Point p = KeyPoint(key, ScaleOf(shot));
     return shot.At(p.x, p.y);
@@ -522,6 +528,71 @@ INSTANTIATE_TEST_SUITE_P(
                     UnopenableCase{"negative_height", "Height=-5\n", "size"},
                     UnopenableCase{"fullscreen_two", "Fullscreen=2\n", "depth"}),
     [](const testing::TestParamInfo<UnopenableCase>& test) { return test.param.name; });
+
+const std::string PHONE_KEYPAD = "[Access]\nKeypad Layout=phone\n";
+
+// On a phone's keypad the preview flashes key 3 where the phone has it, top right, and the file
+// keeps the key that asked for it.
+TEST_F(Game, onAPhonesKeypadThePreviewFlashesTheKeysWhereTheyStand) {
+    game.WriteSettings(TWENTY_THREES + PHONE_KEYPAD);
+    StartAndWaitForTheFirstFrame();
+    std::optional<XwdImage> shot;
+    const Point three = PhoneKeyPoint(3);
+    const bool flashed = PollUntil(
+        [&] {
+            shot = game.Screenshot();
+            return shot && IsRed(shot->At(three.x, three.y));
+        },
+        PLAY_TIMEOUT, 20ms);
+    ASSERT_TRUE(flashed) << game.Stderr();
+    // Where a calculator has key 3, a phone has key 9, which stays grey.
+    EXPECT_PRED1(IsGrey, KeyColour(*shot, 3));
+    EXPECT_NE(game.ReadFile("settings.ini").find("[Access]\r\nKeypad Layout=phone\r\n"),
+              std::string::npos);
+}
+
+TEST_F(Game, onAPhonesKeypadALevelIsCompletedByKeysAndTheNextByClicks) {
+    game.WriteSettings(PHONE_KEYPAD);
+    StartAndWaitForTheFirstFrame();
+    EXPECT_TRUE(TypingCompletesALevel("3 period 1"));
+    const std::optional<XwdImage> turn = WaitForThePlayersTurn();
+    ASSERT_TRUE(turn.has_value());
+    for (int key : {3, 10, 1, 4}) {
+        const Point p = PhoneKeyPoint(key);
+        game.Xdotool("mousemove --window " + game.WindowId() + " " + std::to_string(p.x) + " " +
+                     std::to_string(p.y) + " click 1");
+    }
+    std::optional<XwdImage> shot;
+    const bool completed = PollUntil(
+        [&] {
+            shot = game.Screenshot();
+            return shot && LevelLine(*shot) != LevelLine(*turn);
+        },
+        PLAY_TIMEOUT, 50ms);
+    EXPECT_TRUE(completed) << game.Stderr();
+    ASSERT_TRUE(shot.has_value());
+    EXPECT_EQ(FailsLine(*shot), FailsLine(*turn));
+}
+
+// The chosen colour replaces the red, drawn as opaque as the red; the default red never shows.
+TEST_F(Game, aFlashColourOfThePlayersOwnIsShownInPlaceOfTheRed) {
+    game.WriteSettings(TWENTY_THREES + "[Access]\nFlash Colour=#0072B2\n");
+    StartAndWaitForTheFirstFrame();
+    std::optional<XwdImage> shot;
+    bool sawRed = false;
+    const bool flashed = PollUntil(
+        [&] {
+            shot = game.Screenshot();
+            if (!shot) return false;
+            const Rgb p = KeyColour(*shot, 3);
+            sawRed = sawRed || IsRed(p);
+            return std::abs(p.r - 0) <= 2 && std::abs(p.g - 114) <= 2 && std::abs(p.b - 178) <= 2;
+        },
+        PLAY_TIMEOUT, 20ms);
+    EXPECT_TRUE(flashed) << game.Stderr();
+    EXPECT_FALSE(sawRed);
+    EXPECT_EQ(game.Stderr(), "");
+}
 
 } // namespace
 } // namespace e2e
