@@ -200,8 +200,8 @@ int32_t cxGame::SetX(int32_t offset) {
     return 0;
 }
 
-int32_t cxGame::SetKeypadLayout(KeypadLayout layout) {
-    numpad->SetLayout(layout);
+int32_t cxGame::SetKeypadLayout(KeypadLayout keypadLayout) {
+    numpad->SetLayout(keypadLayout);
     numpad->Place(x, 0, w, h);
     return 0;
 }

@@ -60,7 +60,7 @@ class cxGame : public TMemoryGame, public std::enable_shared_from_this<cxGame> {
     virtual int32_t SetSpeedMulti(float multiplier);
     virtual int32_t SetX(int32_t offset);
     // The keypad in that layout, laid out again where it stands.
-    int32_t SetKeypadLayout(KeypadLayout layout);
+    int32_t SetKeypadLayout(KeypadLayout keypadLayout);
     // The colour the keys flash in.
     int32_t SetFlashColour(const aurel::TColourPtr& colour);
     // Who is told, at the end of a frame's logic, what the screen now says in words (see
