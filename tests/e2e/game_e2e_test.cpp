@@ -159,12 +159,28 @@ class Game : public testing::Test {
         EXPECT_TRUE(turn.has_value());
         if (!turn) return false;
         game.Xdotool("key " + keys);
-        return PollUntil(
+        return LevelLineChangedFrom(*turn).has_value();
+    }
+
+    // Polls until the level line is not the one `turn` shows: the screenshot that shows it then.
+    std::optional<XwdImage> LevelLineChangedFrom(const XwdImage& turn) {
+        std::optional<XwdImage> shot;
+        const bool changed = PollUntil(
             [&] {
-                const std::optional<XwdImage> shot = game.Screenshot();
-                return shot && LevelLine(*shot) != LevelLine(*turn);
+                shot = game.Screenshot();
+                return shot && LevelLine(*shot) != LevelLine(turn);
             },
             PLAY_TIMEOUT, 50ms);
+        return changed ? shot : std::nullopt;
+    }
+
+    // Clicks each point of the window in turn.
+    void ClickAt(const std::vector<Point>& points) {
+        std::string clicks;
+        for (const Point& p : points)
+            clicks += " mousemove --window " + game.WindowId() + " " + std::to_string(p.x) + " " +
+                      std::to_string(p.y) + " click 1";
+        game.Xdotool(clicks);
     }
 
     static constexpr std::array<int, 11> KEYS{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
@@ -389,22 +405,12 @@ TEST_F(Game, onAWaylandOutputOfScaleTwoTheGameIsDrawnAtItsPixelsAndClicksLandOnT
         << game.Stderr();
 
     // 3, the point and 1, each clicked where it is drawn.
-    std::string clicks;
-    for (int key : {3, 10, 1}) {
-        const Point p = KeyPoint(key, WaylandCompositor::SCALE);
-        clicks += " mousemove --window " + game.WindowId() + " " + std::to_string(p.x) + " " +
-                  std::to_string(p.y) + " click 1";
-    }
-    game.Xdotool(clicks);
-    std::optional<XwdImage> shot;
-    const bool completed = PollUntil(
-        [&] {
-            shot = game.Screenshot();
-            return shot && LevelLine(*shot) != LevelLine(*turn);
-        },
-        PLAY_TIMEOUT, 50ms);
-    EXPECT_TRUE(completed) << game.Stderr();
-    ASSERT_TRUE(shot.has_value());
+    std::vector<Point> points;
+    for (int key : {3, 10, 1})
+        points.push_back(KeyPoint(key, WaylandCompositor::SCALE));
+    ClickAt(points);
+    const std::optional<XwdImage> shot = LevelLineChangedFrom(*turn);
+    ASSERT_TRUE(shot.has_value()) << game.Stderr();
     EXPECT_EQ(FailsLine(*shot), FailsLine(*turn));
 }
 
@@ -557,20 +563,9 @@ TEST_F(Game, onAPhonesKeypadALevelIsCompletedByKeysAndTheNextByClicks) {
     EXPECT_TRUE(TypingCompletesALevel("3 period 1"));
     const std::optional<XwdImage> turn = WaitForThePlayersTurn();
     ASSERT_TRUE(turn.has_value());
-    for (int key : {3, 10, 1, 4}) {
-        const Point p = PhoneKeyPoint(key);
-        game.Xdotool("mousemove --window " + game.WindowId() + " " + std::to_string(p.x) + " " +
-                     std::to_string(p.y) + " click 1");
-    }
-    std::optional<XwdImage> shot;
-    const bool completed = PollUntil(
-        [&] {
-            shot = game.Screenshot();
-            return shot && LevelLine(*shot) != LevelLine(*turn);
-        },
-        PLAY_TIMEOUT, 50ms);
-    EXPECT_TRUE(completed) << game.Stderr();
-    ASSERT_TRUE(shot.has_value());
+    ClickAt({PhoneKeyPoint(3), PhoneKeyPoint(10), PhoneKeyPoint(1), PhoneKeyPoint(4)});
+    const std::optional<XwdImage> shot = LevelLineChangedFrom(*turn);
+    ASSERT_TRUE(shot.has_value()) << game.Stderr();
     EXPECT_EQ(FailsLine(*shot), FailsLine(*turn));
 }
 
