@@ -1,6 +1,8 @@
 // Makes the manual page from its template: the marker lines ".\" controls table" and
-// ".\" settings table" become the tables that `cadexa --help` prints, so the two never differ.
+// ".\" settings table" become the tables that `cadexa --help` prints, so the two never differ;
+// the optional settings follow the settings table when there are any.
 // Usage: cadexa_man_page <template> <manual page>
+#include "cadexa/optional_settings.h"
 #include "cadexa/player_guide.h"
 #include "platform/text.h"
 
@@ -52,6 +54,24 @@ std::string SettingsTable() {
     return roff;
 }
 
+std::string OptionalSettingsTable() {
+    if (cadexa::OPTIONAL_SETTINGS.empty()) return {};
+    std::string roff =
+        ".PP\nThe optional settings below are read when they are in the file but never "
+        "added to it.\nA value that is not accepted is said in one line on the "
+        "standard error, and the default is used.\n";
+    const char16_t* section = u"";
+    for (const cadexa::OptionalSetting& setting : cadexa::OPTIONAL_SETTINGS) {
+        if (!cadexa::SameText(section, setting.section)) {
+            section = setting.section;
+            roff += ".SS [" + Roff(Bytes(section)) + "]\n";
+        }
+        roff += ".TP\n.BR \"" + Roff(Bytes(setting.key)) + "\" = " + Roff(Bytes(setting.def)) +
+                "\n" + Roff(setting.meaning) + " (" + Roff(setting.accepts) + ").\n";
+    }
+    return roff;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -71,7 +91,7 @@ int main(int argc, char** argv) {
             page += ControlsTable();
             ++tables;
         } else if (line == ".\\\" settings table") {
-            page += SettingsTable();
+            page += SettingsTable() + OptionalSettingsTable();
             ++tables;
         } else {
             page += line + "\n";

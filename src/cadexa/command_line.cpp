@@ -7,26 +7,6 @@
 #include <string_view>
 
 namespace cadexa {
-namespace {
-
-// Printable ASCII as it is, a backslash doubled, every other byte as \xHH: an argument must not
-// move the terminal's cursor, change its colours or hide the rest of the line.
-std::string Escaped(const std::string& argument) {
-    static constexpr char HEX[] = "0123456789abcdef";
-    std::string text;
-    for (const char c : argument) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte == '\\')
-            text += "\\\\";
-        else if (byte >= 0x20 && byte < 0x7f)
-            text += c;
-        else
-            text += {'\\', 'x', HEX[byte >> 4], HEX[byte & 0xf]};
-    }
-    return text;
-}
-
-} // namespace
 
 Command ParseCommandLine(const std::vector<std::string>& arguments) {
     if (arguments.empty()) return {};
@@ -87,9 +67,28 @@ void AppendRow(std::string& out, const std::string& left, std::string_view right
     AppendWrapped(out, right, INDENT + width);
 }
 
+void AppendOptionalSettings(std::string& text, std::span<const OptionalSetting> optional) {
+    if (optional.empty()) return;
+    text += '\n';
+    AppendWrapped(text,
+                  "Optional settings are read when they are in the file, never added to it. A "
+                  "value that is not accepted is said in one line, and the default is used.",
+                  0);
+    text += "Optional settings, [section] and key=default:\n";
+    const char16_t* section = u"";
+    for (const OptionalSetting& setting : optional) {
+        if (!SameText(section, setting.section)) {
+            section = setting.section;
+            text += "  [" + Bytes(section) + "]\n";
+        }
+        AppendRow(text, Bytes(setting.key) + "=" + Bytes(setting.def),
+                  std::string(setting.meaning) + " (" + setting.accepts + ")", SETTING_COLUMN);
+    }
+}
+
 } // namespace
 
-std::string HelpText(const FileLocations& locations) {
+std::string HelpText(const FileLocations& locations, std::span<const OptionalSetting> optional) {
     std::string text = "Usage: cadexa [--help | --version]\n"
                        "A game for memorising a long sequence of characters, by default the\n"
                        "digits of pi, on an on-screen numeric keypad. Started without an\n"
@@ -122,6 +121,7 @@ std::string HelpText(const FileLocations& locations) {
         AppendRow(text, Bytes(setting.key) + "=" + Bytes(setting.def), SETTING_MEANINGS[i].meaning,
                   SETTING_COLUMN);
     }
+    AppendOptionalSettings(text, optional);
     text += "\nDigit sounds (0.ogg to 9.ogg and point.ogg), from the first of these folders\n"
             "that exists:\n";
     for (const auto& folder : locations.soundFolders)
@@ -134,7 +134,8 @@ std::string VersionText() {
 }
 
 std::string RefusalText(const Command& command) {
-    return "cadexa: unknown argument '" + Escaped(command.refused) + "' (try cadexa --help)";
+    return "cadexa: unknown argument '" + platform::Printable(command.refused) +
+           "' (try cadexa --help)";
 }
 
 } // namespace cadexa

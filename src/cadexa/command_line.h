@@ -3,7 +3,9 @@
 // end the program; anything else is refused with one line naming it. Relies on the file
 // locations for what --help shows. Touches no file: the caller decides what happens next.
 #include "cadexa/file_locations.h"
+#include "cadexa/optional_settings.h"
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -19,9 +21,10 @@ struct Command {
 // The arguments after the program's name.
 Command ParseCommandLine(const std::vector<std::string>& arguments);
 
-// Usage, the controls, the settings file in use with what each setting means, and the sound
-// folders in lookup order.
-std::string HelpText(const FileLocations& locations);
+// Usage, the controls, the settings file in use with what each setting means, the optional
+// settings when there are any, and the sound folders in lookup order.
+std::string HelpText(const FileLocations& locations,
+                     std::span<const OptionalSetting> optional = OPTIONAL_SETTINGS);
 // "cadexa 1.0.0" and a line end.
 std::string VersionText();
 // One line, without its end, naming the argument that was not understood.

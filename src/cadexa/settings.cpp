@@ -126,6 +126,7 @@ GameSettings ConvertSettings(SettingTexts texts) {
     // Single-precision divisors, as the game's pace and volume were tuned with them.
     settings.volume = static_cast<float>(platform::TextToInt(texts.soundVolume)) / 100.0f;
     settings.speedMulti = static_cast<float>(platform::TextToInt(texts.previewTime)) / 33.333332f;
+    settings.optional = std::move(texts.optional);
     return settings;
 }
 
@@ -140,9 +141,14 @@ SettingTexts LoadSettingTexts(const Text& filename, std::span<const SettingChang
     const SettingSections sections = FindSettingSections(*ini);
     ApplyChanges(sections, changes, filename);
     StoreDefaults(sections);
+    OptionalReading optional = ReadOptionalSettings(*ini);
+    for (const std::string& refusal : optional.refusals)
+        platform::ReportFileProblem(platform::ToBytes(filename), refusal);
     // Written before the values are taken out of it.
     ini->Save(1);
-    return TakeSettings(sections);
+    SettingTexts texts = TakeSettings(sections);
+    texts.optional = std::move(optional.values);
+    return texts;
 }
 
 GameSettings LoadSettingsFile(const Text& filename, std::span<const SettingChange> changes) {

@@ -6,6 +6,7 @@
 // here: clamping volume and pace is the game screen's job, and a value that does not convert
 // reads as 0. Nothing is written back after start-up.
 #include "cadexa/ini.h"
+#include "cadexa/optional_settings.h"
 
 #include <array>
 #include <cstdint>
@@ -29,6 +30,7 @@ struct SettingTexts {
     Text x;
     Text soundVolume;
     Text previewTime;
+    OptionalValues optional = {}; // the optional sections' keys, checked
 };
 
 struct SettingDefault {
@@ -63,6 +65,7 @@ struct GameSettings {
     int32_t x = 0;
     float volume = 0.0f;     // percent / 100, not clamped
     float speedMulti = 0.0f; // Preview Time / 33.333332, not clamped
+    OptionalValues optional = {};
 };
 
 // Reads the eight settings as IniLoadDef does, in table order.
@@ -76,9 +79,10 @@ GameSettings DefaultSettings();
 struct SettingChange;
 
 // Loads the file, reads the eight settings, saves the completed document once (replacing the
-// file) and converts the values. A file that cannot be written changes nothing read. The changes
-// are made to the document before it is completed and saved; one the file cannot keep as given
-// (setting_changes.h) is left out with a line on stderr.
+// file) and converts the values. The optional settings are read as well, never added; a refused
+// one is reported with the file's name. A file that cannot be written changes nothing read. The
+// changes are made to the document before it is completed and saved; one the file cannot keep as
+// given (setting_changes.h) is left out with a line on stderr.
 GameSettings LoadSettingsFile(const Text& filename, std::span<const SettingChange> changes = {});
 // The same, with the eight values as the file now holds them, before conversion.
 SettingTexts LoadSettingTexts(const Text& filename, std::span<const SettingChange> changes = {});

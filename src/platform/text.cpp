@@ -130,4 +130,19 @@ Text IntToText(int32_t value) {
     return ToText(std::to_string(value));
 }
 
+std::string Printable(std::string_view bytes) {
+    static constexpr char HEX[] = "0123456789abcdef";
+    std::string text;
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte == '\\')
+            text += "\\\\";
+        else if (byte >= 0x20 && byte < 0x7f)
+            text += c;
+        else
+            text += {'\\', 'x', HEX[byte >> 4], HEX[byte & 0xf]};
+    }
+    return text;
+}
+
 } // namespace platform

@@ -32,4 +32,9 @@ Text FloatToText(double value);
 // Decimal text of an integer.
 Text IntToText(int32_t value);
 
+// Bytes as a terminal shows them harmlessly: printable ASCII as it is, a backslash doubled, every
+// other byte as \xHH, so that a text from outside cannot move the cursor, change colours or hide
+// the rest of its line.
+std::string Printable(std::string_view bytes);
+
 } // namespace platform

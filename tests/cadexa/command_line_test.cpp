@@ -2,6 +2,7 @@
 #include "cadexa/player_guide.h"
 #include "platform/text.h"
 
+#include <array>
 #include <gtest/gtest.h>
 #include <ostream>
 #include <sstream>
@@ -133,8 +134,32 @@ TEST(CommandLineTexts, HelpListsEverySettingUnderItsSectionWithDefaultAndMeaning
     }
 }
 
+constexpr std::array<OptionalSetting, 3> OPTIONAL_FIXTURE = {{
+    {u"Drill", u"Beep", u"0", "beep at a miss", "0 or 1", IsSwitch},
+    {u"Drill", u"Laps", u"2", "laps to run", "0 or more", IsCount},
+    {u"Other", u"Seat", u"1", "where to sit", "1 or more", IsPosition},
+}};
+
+TEST(CommandLineTexts, HelpListsOptionalSettingsUnderTheirSectionsOnlyWhenThereAreAny) {
+    EXPECT_EQ(HelpText(PER_USER, {}).find("ptional"), std::string::npos);
+    const std::string help = OneLine(HelpText(PER_USER, OPTIONAL_FIXTURE));
+    const size_t list = help.find("Optional settings, [section] and key=default:");
+    ASSERT_NE(list, std::string::npos) << help;
+    for (const OptionalSetting& setting : OPTIONAL_FIXTURE) {
+        const std::string section = "[" + platform::ToBytes(setting.section) + "]";
+        const std::string line = platform::ToBytes(setting.key) + "=" +
+                                 platform::ToBytes(setting.def) + " " + setting.meaning + " (" +
+                                 setting.accepts + ")";
+        const size_t at = help.find(line);
+        ASSERT_NE(at, std::string::npos) << line << "\n" << help;
+        EXPECT_GT(at, list) << line;
+        const size_t header = help.rfind(" [", at);
+        EXPECT_EQ(help.substr(header + 1, section.size()), section) << line << " is not under it";
+    }
+}
+
 TEST(CommandLineTexts, HelpLinesFitAnEightyColumnTerminal) {
-    std::istringstream lines(HelpText(PER_USER));
+    std::istringstream lines(HelpText(PER_USER, OPTIONAL_FIXTURE));
     for (std::string line; std::getline(lines, line);)
         EXPECT_LE(line.size(), 79u) << line;
 }

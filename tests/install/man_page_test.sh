@@ -10,8 +10,8 @@ warnings=$(zcat "$page" | groff -man -Tascii -ww -z 2>&1)
 # One long line: a table row is found whole however roff fills and wraps it.
 manual=$(zcat "$page" | groff -man -Tascii -P-cbou 2>/dev/null | tr -s ' \n' '  ')
 
-# The left column of the help's Controls and Settings tables, up to the gap before the text.
-rows=$(awk '/^Controls:$/ || /^Settings, / { table = 1; next }
+# The left column of the help's Controls, Settings and Optional settings tables, up to the gap before the text.
+rows=$(awk '/^Controls:$/ || /^(Optional s|S)ettings, / { table = 1; next }
             /^$/ { table = 0 }
             table && /^  [^ []/ { sub(/^  /, ""); sub(/  +.*/, ""); print }' <<<"$help")
 [ "$(wc -l <<<"$rows")" -ge 10 ] || { echo "FAIL: the help's tables are not found: $help" >&2; exit 1; }

@@ -1,0 +1,74 @@
+#pragma once
+// Settings beyond the game's eight, each switching on something the default game does not do.
+// They stand in sections of their own in settings.ini and are read when present but never
+// added, so a file without them (the first-run file included) is written back exactly as
+// before, and a file with them keeps them through the rewrite like any key the game does not
+// fill in. A value its row's check refuses gets the row's default and one line naming the file,
+// the key, the value and the default; the file keeps what the player wrote.
+// A new setting is one row of OPTIONAL_SETTINGS: --help and the manual page list the rows.
+#include "cadexa/ini.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace cadexa {
+
+struct OptionalSetting {
+    const char16_t* section;
+    const char16_t* key;
+    const char16_t* def; // accepted by `check`
+    const char* meaning;
+    const char* accepts; // what `check` lets through, as the refusal says it: "0 or 1"
+    bool (*check)(const Text& value);
+};
+
+// Checks for the rows. Numbers are plain decimal digits, without sign or blanks, that fit in
+// 32 bits: a value the player mistyped is refused rather than read as something else.
+bool IsSwitch(const Text& value);   // "0" or "1"
+bool IsCount(const Text& value);    // 0 or more
+bool IsPosition(const Text& value); // 1 or more
+
+// In the order --help lists them.
+inline constexpr std::array<OptionalSetting, 0> OPTIONAL_SETTINGS = {};
+
+// The row of that section and key; a name not in the table does not compile.
+consteval size_t OptionalSettingIndex(std::u16string_view section, std::u16string_view key) {
+    for (size_t index = 0; index < OPTIONAL_SETTINGS.size(); ++index)
+        if (OPTIONAL_SETTINGS[index].section == section && OPTIONAL_SETTINGS[index].key == key)
+            return index;
+    throw "no such optional setting";
+}
+
+// One value per row of a table, each accepted by its row's check.
+class OptionalValues {
+  public:
+    // Every row of the game's table, or of `table`, at its default.
+    OptionalValues() : OptionalValues(OPTIONAL_SETTINGS) {}
+    explicit OptionalValues(std::span<const OptionalSetting> table);
+
+    const Text& Value(size_t index) const { return values_[index]; }
+    // The value as a number; rows checked as numbers only.
+    int32_t Number(size_t index) const;
+    void Set(size_t index, Text value) { values_[index] = std::move(value); }
+
+  private:
+    std::vector<Text> values_;
+};
+
+struct OptionalReading {
+    OptionalValues values;
+    std::vector<std::string> refusals; // one line each, without its end
+};
+
+// The rows' keys as the document holds them, from the first section of each name. A missing or
+// empty key gets its default; a refused one its default and a line saying so, for the caller to
+// report with the file's name. The document is not changed.
+OptionalReading ReadOptionalSettings(const TTarnIni& ini,
+                                     std::span<const OptionalSetting> table = OPTIONAL_SETTINGS);
+
+} // namespace cadexa
