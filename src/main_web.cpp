@@ -4,9 +4,10 @@
 // heard. The settings file lives in the browser's storage: read and written back once, as on
 // the desktop, then kept there; the arguments, "Key=value" each, are the changes the page's
 // settings form or address asks for, made to the file as it is read. The page is told the
-// settings as they then stand, for its form, and what the screen says in words as it changes. The digit sounds come with the page. Then the
-// canvas, the game screen drawn once unseen, and on the gesture one frame on each of the
-// browser's animation frames; the page's start screen comes back when the game ends.
+// settings as they then stand, for its form, and what the screen says in words as it changes. The
+// digit sounds come with the page. Then the canvas, the game screen drawn once unseen, and on the
+// gesture one frame on each of the browser's animation frames; the page's start screen comes back
+// when the game ends.
 #include "cadexa/file_locations.h"
 #include "cadexa/player_guide.h"
 #include "cadexa/setting_changes.h"
@@ -69,9 +70,12 @@ EM_JS(void, TellPageOneMeaning, (const char* key, const char* meaning), {
     if (Module.onSettingMeaning) Module.onSettingMeaning(UTF8ToString(key), UTF8ToString(meaning));
 });
 
-// What each setting means, as --help says it, for the form's descriptions of its fields.
+// What each setting means, as --help says it, for the form's descriptions of its fields; the
+// page has no field for a setting it does not offer.
 void TellPageTheMeanings() {
     for (const cadexa::SettingMeaning& setting : cadexa::SETTING_MEANINGS)
+        TellPageOneMeaning(platform::ToBytes(setting.key).c_str(), setting.meaning);
+    for (const cadexa::OptionalSetting& setting : cadexa::OPTIONAL_SETTINGS)
         TellPageOneMeaning(platform::ToBytes(setting.key).c_str(), setting.meaning);
 }
 
@@ -84,6 +88,9 @@ void TellPageTheSettings(const cadexa::SettingTexts& texts) {
     for (const cadexa::SettingDefault& setting : cadexa::SETTING_DEFAULTS)
         TellPageOneSetting(platform::ToBytes(setting.key).c_str(),
                            platform::ToBytes(texts.*setting.field).c_str());
+    for (size_t index = 0; index < cadexa::OPTIONAL_SETTINGS.size(); ++index)
+        TellPageOneSetting(platform::ToBytes(cadexa::OPTIONAL_SETTINGS[index].key).c_str(),
+                           platform::ToBytes(texts.optional.Value(index)).c_str());
 }
 
 void Frame(void* argument) {

@@ -32,7 +32,8 @@ class GameStartup {
 };
 
 // Constructs the game screen for the open window, Init with the chosen sequence, the starting
-// length and the digit sounds of the folder, then volume, preview pace and keypad offset.
+// length and the digit sounds of the folder, then volume, preview pace and keypad offset, and
+// the keypad's layout and flash colour.
 std::shared_ptr<cxGame> CreateGameScreen(const GameSettings& settings,
                                          const std::string& soundFolder);
 
