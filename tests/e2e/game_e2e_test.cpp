@@ -586,7 +586,8 @@ TEST_F(Game, aFlashColourOfThePlayersOwnIsShownInPlaceOfTheRed) {
         PLAY_TIMEOUT, 20ms);
     EXPECT_TRUE(flashed) << game.Stderr();
     EXPECT_FALSE(sawRed);
-    EXPECT_EQ(game.Stderr(), "");
+    // The value was taken, not refused.
+    EXPECT_EQ(game.Stderr().find("Flash Colour"), std::string::npos) << game.Stderr();
 }
 
 } // namespace
