@@ -37,9 +37,9 @@ bool IsPosition(const Text& value); // 1 or more
 // In the order --help lists them.
 inline constexpr std::array<OptionalSetting, 2> OPTIONAL_SETTINGS = {{
     {u"Access", u"Flash Colour", u"red",
-     "the colour a key flashes in, as long and as opaque as the red: a name of the game's colour "
-     "table (red, green, lime, blue, cyan, yellow, black, white, magenta, fuchsia, gray, grey, "
-     "sliver, navy, olive, purple, maroon, orange, brown, pink) or #RRGGBB",
+     "the colour a key flashes in, as long and as opaque as the red; the names are those of the "
+     "game's colour table: red, green, lime, blue, cyan, yellow, black, white, magenta, fuchsia, "
+     "gray, grey, sliver, navy, olive, purple, maroon, orange, brown, pink",
      "a colour name or #RRGGBB", IsColourText},
     {u"Access", u"Keypad Layout", u"calculator",
      "calculator puts 7 8 9 on the keypad's top row, phone puts 1 2 3 there; 0 and the point stay "

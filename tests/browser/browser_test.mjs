@@ -151,7 +151,10 @@ function redOnsets(since) {
 }
 
 const results = [];
+// While working on a part: only the tests whose names match this pattern run.
+const only = new RegExp(process.env.CADEXA_BROWSER_TESTS ?? '');
 async function test(name, body) {
+  if (!only.test(name)) return;
   try {
     await body();
     results.push(true);
