@@ -6,13 +6,14 @@
 // says so: the player cannot reach it to mend it. The page writes the changes its settings form
 // or address asks for into a file of the program's memory, as arguments of megabytes would not
 // fit the stack; they are made to the settings file as it is read, and the page is told of each
-// one refused, beside its field, and of the settings as they then stand, for its form. The digit
-// sounds come with the page. Then, in a task of its own, the canvas and the game screen drawn once
-// unseen, and the page is told the game is ready (onGameReady) or cannot start (onStartFailed).
-// On the gesture one frame on each of the browser's animation frames; the page's start screen
-// comes back when the game ends.
+// one refused, beside its field, of the settings as they then stand, for its form, and of what
+// the screen says in words as it changes. The digit sounds come with the page. Then, in a task of
+// its own, the canvas and the game screen drawn once unseen, and the page is told the game is ready
+// (onGameReady) or cannot start (onStartFailed). On the gesture one frame on each of the browser's
+// animation frames; the page's start screen comes back when the game ends.
 #include "cadexa/file_locations.h"
 #include "cadexa/ini.h"
+#include "cadexa/player_guide.h"
 #include "cadexa/setting_changes.h"
 #include "cadexa/settings.h"
 #include "cadexa/startup.h"
@@ -125,11 +126,31 @@ EM_JS(void, TellPageOneSetting, (const char* key, const char* value), {
     if (Module.onSetting) Module.onSetting(UTF8ToString(key), UTF8ToString(value));
 });
 
+EM_JS(void, TellPageOneMeaning, (const char* key, const char* meaning), {
+    if (Module.onSettingMeaning) Module.onSettingMeaning(UTF8ToString(key), UTF8ToString(meaning));
+});
+
+// What each setting means, as --help says it, for the form's descriptions of its fields; the
+// page has no field for a setting it does not offer.
+void TellPageTheMeanings() {
+    for (const cadexa::SettingMeaning& setting : cadexa::SETTING_MEANINGS)
+        TellPageOneMeaning(platform::ToBytes(setting.key).c_str(), setting.meaning);
+    for (const cadexa::OptionalSetting& setting : cadexa::OPTIONAL_SETTINGS)
+        TellPageOneMeaning(platform::ToBytes(setting.key).c_str(), setting.meaning);
+}
+
+EM_JS(void, TellPageTheScreensWords, (const char* words), {
+    if (Module.onScreenWords) Module.onScreenWords(UTF8ToString(words));
+});
+
 // The settings as the file now holds them, each as its key and text, for the page's form.
 void TellPageTheSettings(const cadexa::SettingTexts& texts) {
     for (const cadexa::SettingDefault& setting : cadexa::SETTING_DEFAULTS)
         TellPageOneSetting(platform::ToBytes(setting.key).c_str(),
                            platform::ToBytes(texts.*setting.field).c_str());
+    for (size_t index = 0; index < cadexa::OPTIONAL_SETTINGS.size(); ++index)
+        TellPageOneSetting(platform::ToBytes(cadexa::OPTIONAL_SETTINGS[index].key).c_str(),
+                           platform::ToBytes(texts.optional.Value(index)).c_str());
 }
 
 void Frame(void* argument) {
@@ -153,6 +174,10 @@ void OpenScreen(void* argument) {
         });
         return;
     }
+    // For the page's live region, which a screen reader follows.
+    run.game->SetAnnouncer([](const platform::Text& words) {
+        TellPageTheScreensWords(platform::ToBytes(words).c_str());
+    });
     prepared = &run;
     EM_ASM({
         if (Module.onGameReady) Module.onGameReady();
@@ -190,6 +215,7 @@ int main() {
     cadexa::SettingTexts texts = cadexa::ReadPlayerSettings(run->locations, changes);
     platform::SaveBrowserStorage();
     TellPageTheSettings(texts);
+    TellPageTheMeanings();
     // Moved, not copied: the sequence may be megabytes long.
     run->settings = cadexa::ConvertSettings(std::move(texts));
     run->fullScreen = run->settings.colourDepth != 0;

@@ -3,6 +3,7 @@
 #include "platform/graphics/draw.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <string_view>
@@ -57,6 +58,13 @@ uint32_t AlphaByte(float alpha) {
     double wrapped = std::fmod(whole, 256.0);
     if (wrapped < 0.0) wrapped += 256.0;
     return static_cast<uint32_t>(wrapped);
+}
+
+int32_t HexDigit(char16_t c) {
+    if (c >= u'0' && c <= u'9') return c - u'0';
+    if (c >= u'a' && c <= u'f') return c - u'a' + 10;
+    if (c >= u'A' && c <= u'F') return c - u'A' + 10;
+    return -1;
 }
 
 } // namespace
@@ -157,6 +165,17 @@ TColourPtr TColour::Pink(float alpha) {
 
 TColourPtr TColour::FromName(const platform::Text& name, float alpha) {
     return MakeNamed(platform::LowerCase(name), alpha);
+}
+
+TColourPtr TColour::FromText(const platform::Text& text, float alpha) {
+    if (text.size() != 7 || text[0] != u'#') return FromName(text, alpha);
+    std::array<int32_t, 3> channels{};
+    for (size_t i = 0; i < 6; ++i) {
+        const int32_t digit = HexDigit(text[i + 1]);
+        if (digit < 0) return nullptr;
+        channels[i / 2] = channels[i / 2] * 16 + digit;
+    }
+    return CreateRGB(channels[0], channels[1], channels[2], alpha);
 }
 
 TColourPtr TColour::FromInt(uint32_t packed) {

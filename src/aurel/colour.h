@@ -52,6 +52,9 @@ class TColour : public platform::Object {
 
     // nullptr when the lower-cased name is not one of the twenty colour names.
     static TColourPtr FromName(const platform::Text& name, float alpha);
+    // A colour a player writes: one of the twenty names in any letter case, or "#RRGGBB" with
+    // hexadecimal digits in either case; nullptr for anything else, blanks around it included.
+    static TColourPtr FromText(const platform::Text& text, float alpha);
     // The same as plain values, made without a colour object, for drawing that runs every
     // frame: a name already in lower case, and the drawing layer's colour and alpha.
     static std::optional<TColour> Named(std::u16string_view lowerName, float alpha);

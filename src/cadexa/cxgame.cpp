@@ -152,6 +152,7 @@ int32_t cxGame::Run() {
     if (platform::KeyDown(platform::KEY_LEFT)) SetX(platform::WrappingAdd(x, -1));
     gui::cxGadget::UpdateAll();
     PreviewStep();
+    Announce();
     Render();
     return 0;
 }
@@ -162,6 +163,23 @@ int32_t cxGame::PreviewStep() {
     numpad->PressButton(*key, nullptr);
     // The next wait counts from the end of this press.
     _preview.Pressed(platform::Millisecs(), _speedmulti);
+    return 0;
+}
+
+void cxGame::Announce() {
+    if (!_announcer) return;
+    const platform::Text words = _words.Update(_preview.Furthest(), _fails, _preview.Running());
+    if (!words.empty()) _announcer(words);
+}
+
+int32_t cxGame::SetAnnouncer(std::function<void(const platform::Text&)> announcer) {
+    _announcer = std::move(announcer);
+    return 0;
+}
+
+int32_t cxGame::Say(platform::TextView line) {
+    // Kept only for someone to tell at the frame's end.
+    if (_announcer) _words.Say(line);
     return 0;
 }
 
@@ -209,6 +227,17 @@ int32_t cxGame::SetX(int32_t offset) {
     _volumeslider->SetPosition(layout.VolumeSliderLeft(offset), layout.sliderTop);
     _speedslider->SetPosition(layout.SpeedSliderLeft(offset), layout.sliderTop);
     x = offset;
+    return 0;
+}
+
+int32_t cxGame::SetKeypadLayout(KeypadLayout keypadLayout) {
+    numpad->SetLayout(keypadLayout);
+    numpad->Place(x, 0, w, h);
+    return 0;
+}
+
+int32_t cxGame::SetFlashColour(const aurel::TColourPtr& colour) {
+    numpad->SetFlashColour(colour);
     return 0;
 }
 

@@ -16,6 +16,7 @@
 #include "cadexa/numpad.h"
 #include "cadexa/preview_timer.h"
 #include "cadexa/screen_layout.h"
+#include "cadexa/screen_words.h"
 #include "cadexa/settings.h"
 #include "gui/slider.h"
 #include "platform/audio/audio.h"
@@ -25,6 +26,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -67,6 +69,16 @@ class cxGame : public TMemoryGame, public std::enable_shared_from_this<cxGame> {
     virtual int32_t SetVolume(float volume);
     virtual int32_t SetSpeedMulti(float multiplier);
     virtual int32_t SetX(int32_t offset);
+    // The keypad in that layout, laid out again where it stands.
+    int32_t SetKeypadLayout(KeypadLayout keypadLayout);
+    // The colour the keys flash in.
+    int32_t SetFlashColour(const aurel::TColourPtr& colour);
+    // Who is told, at the end of a frame's logic, what the screen now says in words (see
+    // TScreenWords); without one, nothing is put into words.
+    int32_t SetAnnouncer(std::function<void(const platform::Text&)> announcer);
+    // A line the screen shows from now on, said with the frame's other words: the hook for
+    // lines that come and go, such as a miss shown to the player.
+    int32_t Say(platform::TextView line);
 
     static int32_t PadCallback(gui::cxEventPtr event, platform::ObjectPtr context);
     static int32_t SliderCallback(gui::cxEventPtr event, platform::ObjectPtr context);
@@ -122,6 +134,8 @@ class cxGame : public TMemoryGame, public std::enable_shared_from_this<cxGame> {
     std::shared_ptr<platform::Channel> _channel;
     float _volume = 1.0f;
     TPreviewTimer _preview;
+    TScreenWords _words;
+    std::function<void(const platform::Text&)> _announcer;
     int32_t _fails = 0;
     float _speedmulti = 1.0f; // 0 fastest, 3 slowest
     std::shared_ptr<platform::ImageFont> _bigfont;
@@ -135,6 +149,7 @@ class cxGame : public TMemoryGame, public std::enable_shared_from_this<cxGame> {
     std::optional<Miss> _miss;
 
     int32_t PreviewStep();
+    void Announce();
     // Volume and pace without moving their knobs; return the clamped value.
     float ApplyVolume(float volume);
     float ApplySpeedMulti(float multiplier);

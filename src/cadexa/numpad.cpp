@@ -9,7 +9,6 @@
 namespace cadexa {
 namespace {
 
-constexpr int32_t KEY_TOP_LEFT = 7;
 const platform::Text POINT_LABEL = u".";
 
 // Key positions and sizes are computed in single precision and truncated.
@@ -60,23 +59,24 @@ int32_t cxNumpad::Place(int32_t x, int32_t y, int32_t w, int32_t h) {
     const float rowHeight = static_cast<float>(h) / 4.0f;
     const float left = static_cast<float>(x);
     const float top = static_cast<float>(y);
-    auto placeKey = [&](int32_t index, float keyX, float keyY, float keyWidth) {
-        const auto& key = buttons[static_cast<size_t>(index)];
-        if (!key) return;
-        key->SetPosition(Trunc(keyX), Trunc(keyY));
-        key->SetSize(Trunc(keyWidth), Trunc(rowHeight));
-    };
-    // Rows count from the top, so 7 8 9 come first and 1 2 3 third.
-    for (int32_t digit = 1; digit <= 9; ++digit) {
-        const int32_t column = (digit - 1) % 3;
-        const int32_t row = 2 - (digit - 1) / 3;
-        placeKey(digit, left + static_cast<float>(column) * columnWidth,
-                 top + static_cast<float>(row) * rowHeight, columnWidth);
+    for (size_t index = 0; index < buttons.size(); ++index) {
+        const auto& key = buttons[index];
+        if (!key) continue;
+        const KeyCell cell = CellOfKey(_layout, static_cast<int32_t>(index));
+        key->SetPosition(Trunc(left + static_cast<float>(cell.column) * columnWidth),
+                         Trunc(top + static_cast<float>(cell.row) * rowHeight));
+        key->SetSize(Trunc(static_cast<float>(cell.columns) * columnWidth), Trunc(rowHeight));
     }
-    const float bottom = top + 3.0f * rowHeight;
-    placeKey(0, left, bottom, 2.0f * columnWidth);
-    placeKey(POINT_KEY, left + 2.0f * columnWidth, bottom, columnWidth);
     return 0;
+}
+
+int32_t cxNumpad::SetLayout(KeypadLayout layout) {
+    _layout = layout;
+    return 0;
+}
+
+const std::shared_ptr<gui::cxButton>& cxNumpad::TopLeftKey() const {
+    return buttons[static_cast<size_t>(TopLeftKeyOf(_layout))];
 }
 
 int32_t cxNumpad::SetPosition(int32_t x, int32_t y) {
@@ -88,14 +88,14 @@ int32_t cxNumpad::SetPosition(int32_t x, int32_t y) {
     return 0;
 }
 
-// Before Init there is no key 7; the keypad then reports the origin.
+// Before Init there is no top-left key; the keypad then reports the origin.
 int32_t cxNumpad::GetX() const {
-    const auto& key = buttons[KEY_TOP_LEFT];
+    const auto& key = TopLeftKey();
     return key ? key->GetX() : 0;
 }
 
 int32_t cxNumpad::GetY() const {
-    const auto& key = buttons[KEY_TOP_LEFT];
+    const auto& key = TopLeftKey();
     return key ? key->GetY() : 0;
 }
 
@@ -136,6 +136,13 @@ int32_t cxNumpad::PressButton(int32_t index, const platform::Event* event) {
 int32_t cxNumpad::SetFont(std::shared_ptr<platform::ImageFont> font) {
     for (const auto& key : buttons) {
         if (key) key->SetFont(font);
+    }
+    return 0;
+}
+
+int32_t cxNumpad::SetFlashColour(const aurel::TColourPtr& colour) {
+    for (const auto& key : buttons) {
+        if (key) key->SetFlashColour(colour);
     }
     return 0;
 }

@@ -6,6 +6,7 @@
 // fill in. A value its row's check refuses gets the row's default and one line naming the file,
 // the key, the value and the default; the file keeps what the player wrote.
 // A new setting is one row of OPTIONAL_SETTINGS: --help and the manual page list the rows.
+#include "cadexa/access_settings.h"
 #include "cadexa/ini.h"
 
 #include <array>
@@ -34,7 +35,7 @@ bool IsCount(const Text& value);    // 0 or more
 bool IsPosition(const Text& value); // 1 or more
 
 // In the order --help lists them.
-inline constexpr std::array<OptionalSetting, 4> OPTIONAL_SETTINGS = {{
+inline constexpr std::array<OptionalSetting, 6> OPTIONAL_SETTINGS = {{
     {u"Coach", u"Show Miss", u"0",
      "1 frames the key that was expected when a wrong key is pressed, and the right panel "
      "names the character missed and what it should have been until the next answer begins",
@@ -50,6 +51,15 @@ inline constexpr std::array<OptionalSetting, 4> OPTIONAL_SETTINGS = {{
     {u"Coach", u"Group", u"0",
      "the preview pauses one more key's time after every this many characters, 0 never",
      "0 or more", IsCount},
+    {u"Access", u"Flash Colour", u"red",
+     "the colour a key flashes in, as long and as opaque as the red; the names are those of the "
+     "game's colour table: red, green, lime, blue, cyan, yellow, black, white, magenta, fuchsia, "
+     "gray, grey, sliver, navy, olive, purple, maroon, orange, brown, pink",
+     "a colour name or #RRGGBB", IsColourText},
+    {u"Access", u"Keypad Layout", u"calculator",
+     "calculator puts 7 8 9 on the keypad's top row, phone puts 1 2 3 there; 0 and the point stay "
+     "at the bottom",
+     "calculator or phone", IsKeypadLayoutName},
 }};
 
 // The row of that section and key; a name not in the table does not compile.

@@ -15,11 +15,19 @@ std::optional<size_t> SettingIndex(const Text& key) {
     return std::nullopt;
 }
 
+std::optional<size_t> OptionalIndex(const Text& key) {
+    for (size_t index = 0; index < OPTIONAL_SETTINGS.size(); ++index)
+        if (key == OPTIONAL_SETTINGS[index].key) return index;
+    return std::nullopt;
+}
+
 std::optional<std::string> SettingChangeRefusal(const SettingChange& change) {
     const std::optional<size_t> index = SettingIndex(change.key);
-    if (!index) return "there is no such setting";
+    const std::optional<size_t> optional = index ? std::nullopt : OptionalIndex(change.key);
+    if (!index && !optional) return "there is no such setting";
     // Written and read again exactly as a start would.
-    const Text section = SETTING_DEFAULTS[*index].section;
+    const Text section =
+        index ? SETTING_DEFAULTS[*index].section : OPTIONAL_SETTINGS[*optional].section;
     const auto written = TTarnIni::Create(Text());
     written->AddSection(section)->SetValue(change.key, change.value);
     const platform::Bytes bytes = written->GetIniBytes();

@@ -12,7 +12,7 @@
 namespace cadexa {
 
 struct SettingChange {
-    Text key; // one of the eight keys, in the table's letter case
+    Text key; // one of the eight keys or an optional one, in the tables' letter case
     Text value;
 };
 
@@ -21,6 +21,8 @@ std::optional<SettingChange> ParseSettingChange(const std::string& argument);
 
 // The table's index of the key; nothing for a key that is not one of the eight.
 std::optional<size_t> SettingIndex(const Text& key);
+// The row of an optional setting's key; nothing for a key that is not one of them.
+std::optional<size_t> OptionalIndex(const Text& key);
 
 // Why the file cannot take the change as given, or nothing when it can.
 std::optional<std::string> SettingChangeRefusal(const SettingChange& change);

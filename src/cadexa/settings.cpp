@@ -64,8 +64,8 @@ void StoreDefaults(const SettingSections& sections) {
                             SETTING_DEFAULTS[index].def);
 }
 
-void ApplyChanges(const SettingSections& sections, std::span<const SettingChange> changes,
-                  const Text& filename) {
+void ApplyChanges(TTarnIni& ini, const SettingSections& sections,
+                  std::span<const SettingChange> changes, const Text& filename) {
     for (const SettingChange& change : changes) {
         if (const std::optional<std::string> refusal = SettingChangeRefusal(change)) {
             std::fprintf(stderr, "Cadexa does not write %s into %s: %s\n",
@@ -73,7 +73,12 @@ void ApplyChanges(const SettingSections& sections, std::span<const SettingChange
                          platform::ToBytes(filename).c_str(), refusal->c_str());
             continue;
         }
-        sections[*SettingIndex(change.key)]->SetValue(change.key, change.value);
+        // An optional key brings its section only when it is given.
+        if (const std::optional<size_t> index = SettingIndex(change.key))
+            sections[*index]->SetValue(change.key, change.value);
+        else
+            FirstOrNewSection(ini, OPTIONAL_SETTINGS[*OptionalIndex(change.key)].section)
+                .SetValue(change.key, change.value);
     }
 }
 
@@ -158,7 +163,7 @@ SettingTexts LoadSettingTexts(const Text& filename, std::span<const SettingChang
     const auto ini = TTarnIni::Create(filename);
     ini->Load();
     const SettingSections sections = FindSettingSections(*ini);
-    ApplyChanges(sections, changes, filename);
+    ApplyChanges(*ini, sections, changes, filename);
     StoreDefaults(sections);
     OptionalReading optional = ReadOptionalSettings(*ini);
     for (const std::string& refusal : optional.refusals)

@@ -84,6 +84,11 @@ std::shared_ptr<cxGame> CreateGameScreen(const GameSettings& settings,
     game->SetVolume(settings.volume);
     game->SetSpeedMulti(settings.speedMulti);
     game->SetX(settings.x);
+    const AccessChoices access = ConvertAccessChoices(
+        settings.optional.Value(OptionalSettingIndex(u"Access", u"Flash Colour")),
+        settings.optional.Value(OptionalSettingIndex(u"Access", u"Keypad Layout")));
+    game->SetKeypadLayout(access.keypadLayout);
+    game->SetFlashColour(access.flashColour);
     return game;
 }
 

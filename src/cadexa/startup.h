@@ -69,7 +69,7 @@ std::shared_ptr<cxGame> OpenGameScreen(const GameSettings& settings, const FileL
 // Constructs the game screen for the open window, with what the coach's settings add (a From
 // beyond the sequence's end is reported with the settings file's name and left at 1), Init with
 // the chosen sequence, the starting length and the digit sounds of the folder, then volume,
-// preview pace and keypad offset.
+// preview pace and keypad offset, and the keypad's layout and flash colour.
 std::shared_ptr<cxGame> CreateGameScreen(const GameSettings& settings,
                                          const std::string& soundFolder,
                                          const std::string& settingsFile = {});

@@ -4,6 +4,8 @@
 #include "platform/clock/clock.h"
 #include "platform/graphics/draw.h"
 
+#include <utility>
+
 namespace gui {
 namespace {
 
@@ -82,6 +84,11 @@ int32_t cxButton::SetFont(std::shared_ptr<platform::ImageFont> font) {
 
 int32_t cxButton::Flash() {
     flashtime = platform::Deadline(platform::Millisecs(), FLASH_MS);
+    return 0;
+}
+
+int32_t cxButton::SetFlashColour(aurel::TColourPtr colour) {
+    if (colour) _flashcol = std::move(colour);
     return 0;
 }
 

@@ -30,6 +30,9 @@ class cxButton : public cxRectGadget {
     virtual int32_t SetFont(std::shared_ptr<platform::ImageFont> font);
     // Red from now for 300 ms; a second flash restarts the time.
     virtual int32_t Flash();
+    // The colour of the flash in place of red; its alpha is applied as red's is. nullptr keeps
+    // the colour there is.
+    virtual int32_t SetFlashColour(aurel::TColourPtr colour);
     virtual int32_t SetText(const platform::Text& text);
     virtual platform::Text GetText() const;
 

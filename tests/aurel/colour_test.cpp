@@ -77,6 +77,29 @@ TEST(ColourFromName, NamesOutsideTheTableGiveNull) {
         EXPECT_EQ(TColour::FromName(name, 1.0f), nullptr) << platform::ToBytes(name);
 }
 
+// What a player may write for a colour: a name of the table or #RRGGBB.
+TEST(ColourFromText, ReadsTableNamesAndHexTriplets) {
+    struct Case {
+        const char16_t* text;
+        Rgb expected;
+    };
+    for (const Case& c : {Case{u"#000000", {0, 0, 0}}, Case{u"#FFFFFF", {255, 255, 255}},
+                          Case{u"#0072b2", {0, 114, 178}}, Case{u"#E69F00", {230, 159, 0}},
+                          Case{u"#a0B1c2", {160, 177, 194}}, Case{u"Orange", {255, 165, 0}},
+                          Case{u"sliver", {191, 191, 191}}, Case{u"BLUE", {0, 0, 255}}}) {
+        SCOPED_TRACE(platform::ToBytes(c.text));
+        ExpectColour(TColour::FromText(c.text, 0.75f), c.expected, 0.75f);
+    }
+}
+
+TEST(ColourFromText, AnythingElseGivesNull) {
+    for (const char16_t* text :
+         {u"", u"#", u"#12345", u"#1234567", u"#12345g", u"#-12345", u"#+12345", u"# 12345",
+          u"123456", u"0x123456", u"#12 456", u" #123456", u"#123456 ", u"#fff", u"silver",
+          u"default", u"#\uff10\uff10\uff10\uff10\uff10\uff10", u"rgb(1,2,3)"})
+        EXPECT_EQ(TColour::FromText(text, 1.0f), nullptr) << platform::ToBytes(text);
+}
+
 TEST(ColourCreateRGB, ClampsEachChannelAndKeepsTheAlpha) {
     struct Case {
         int32_t r, g, b;

@@ -658,6 +658,95 @@ try {
     await large.browserContext().close();
   });
 
+  await test('a screen reader meets a labelled canvas, a start and a form reached by keys alone, and hears "Your turn" after the first preview', async () => {
+    const reader = await openPage();
+    const nodesOf = (node) => [node, ...(node.children ?? []).flatMap(nodesOf)];
+    const tree = async () => nodesOf(await reader.accessibility.snapshot({ interestingOnly: false }));
+    const spokenIn = (nodes) => {
+      const region = nodes.find((node) => node.role === 'status');
+      return region && nodesOf(region).map((node) => node.name ?? '').join(' ');
+    };
+    let nodes = await tree();
+    check(spokenIn(nodes) === '', `the live region, before the start, is ${spokenIn(nodes)}`);
+    const canvas = nodes.find((node) => node.role === 'application');
+    check(canvas?.name?.includes('keypad'), `the canvas is named ${canvas?.name}`);
+    // Tab to the start, on to Settings, open it, to its first field: the game has not started.
+    const focused = async () => (await tree()).find((node) => node.focused);
+    const path = [];
+    for (const key of ['Tab', 'Tab', 'Enter', 'Tab']) {
+      await reader.keyboard.press(key);
+      const node = await focused();
+      path.push(`${node?.role}:${node?.name}`);
+    }
+    check(path.join() === 'button:Click, tap or press a key to start,DisclosureTriangle:Settings,' +
+      'DisclosureTriangle:Settings,textbox:String', `the keys went ${path.join(' > ')}`);
+    check(!(await reader.$eval('#start', (start) => start.hidden)), 'a key of the way started the game');
+    const fields = (await tree()).filter((node) => node.role === 'textbox' || node.role === 'spinbutton');
+    const undescribed = fields.filter((node) => !node.name || !node.description);
+    check(fields.length >= 8 && undescribed.length === 0,
+      `fields without a label or description: ${undescribed.map((node) => node.name).join(', ')}`);
+    // Back to the start, and started by Enter there.
+    await reader.keyboard.down('Shift');
+    await reader.keyboard.press('Tab');
+    await reader.keyboard.press('Tab');
+    await reader.keyboard.up('Shift');
+    check((await focused())?.role === 'button', 'Shift+Tab did not reach the start');
+    const since = await pageNow(reader);
+    await reader.keyboard.press('Enter');
+    await previewAfter(reader, since, piPreview(3));
+    let said = '';
+    for (let tries = 0; tries < 50 && !said.includes('Your turn'); ++tries) {
+      said = spokenIn(await tree());
+      await sleep(100);
+    }
+    check(said.includes('Your turn') && said.includes('Level: 2'), `the live region said ${said}`);
+    await answer(reader, 'typed', [7], piPreview(3));
+    said = spokenIn(await tree());
+    check(said.includes('Your turn'), `after a fail and its replay the live region said ${said}`);
+    await reader.browserContext().close();
+  });
+
+  // Colours as the page has them; what the canvas draws is measured apart.
+  await test('every text of the page contrasts with its background at 4.5 : 1 or more', async () => {
+    const reader = await openPage();
+    await reader.click('#settings summary');
+    const measured = await reader.evaluate(() => {
+      const channels = (colour) => colour.match(/[\d.]+/g).map(Number);
+      const luminance = ([r, g, b]) => {
+        const linear = (c) => (c / 255 <= 0.04045 ? c / 255 / 12.92 : ((c / 255 + 0.055) / 1.055) ** 2.4);
+        return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b);
+      };
+      const background = (element) => {
+        for (let e = element; e; e = e.parentElement) {
+          const c = channels(getComputedStyle(e).backgroundColor);
+          if (c.length < 4 || c[3] > 0) return c.slice(0, 3);
+        }
+        return [255, 255, 255];
+      };
+      const found = [];
+      const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
+      for (let text = walker.nextNode(); text; text = walker.nextNode()) {
+        const element = text.parentElement;
+        if (!text.textContent.trim() || !element.checkVisibility() || element.closest('script')) continue;
+        found.push([text.textContent.trim(), channels(getComputedStyle(element).color).slice(0, 3),
+          background(element)]);
+      }
+      for (const input of document.querySelectorAll('input')) {
+        if (input.checkVisibility())
+          found.push([`the ${input.name} field`, channels(getComputedStyle(input).color).slice(0, 3), background(input)]);
+      }
+      return found.map(([what, fore, back]) => {
+        const [light, dark] = [luminance(fore), luminance(back)].sort((a, b) => b - a);
+        return [what, (light + 0.05) / (dark + 0.05)];
+      });
+    });
+    console.log(`# page texts' contrast: ${measured.map(([what, ratio]) => `${what} ${ratio.toFixed(2)}`).join('; ')}`);
+    const low = measured.filter(([, ratio]) => ratio < 4.5);
+    check(measured.length >= 10 && low.length === 0,
+      `below 4.5 : 1: ${low.map(([what, ratio]) => `${what} ${ratio.toFixed(2)}`).join('; ')}`);
+    await reader.browserContext().close();
+  });
+
   await test('settings changed through the form apply at the restart and are kept across a reload', async () => {
     const player = await openPage();
     await startGame(player);

@@ -3,6 +3,7 @@
 #include "support/gadget_rect.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace cadexa {
 namespace {
@@ -60,20 +61,26 @@ struct LayoutCase {
     const char* name;
     Rect area;
     Rect keys[11]; // by index: 0 to 9, then the point
+    KeypadLayout layout = KeypadLayout::Calculator;
 };
 
 class NumpadLayout : public Numpad, public testing::WithParamInterface<LayoutCase> {};
 
-TEST_P(NumpadLayout, PlacesTheKeysInACalculatorGrid) {
+// The keypad is made in the calculator's grid, then placed again in the case's.
+TEST_P(NumpadLayout, PlacesTheKeysInTheLayoutsGrid) {
     const LayoutCase& c = GetParam();
     Make(c.area.x, c.area.y, c.area.w, c.area.h);
+    pad->SetLayout(c.layout);
+    pad->Place(c.area.x, c.area.y, c.area.w, c.area.h);
     for (int32_t i = 0; i < 11; ++i) {
         ASSERT_NE(Key(i), nullptr);
         EXPECT_EQ(Place(*Key(i)), c.keys[i]) << "key " << i;
         EXPECT_EQ(Key(i)->GetText(), i == 10 ? u"." : platform::IntToText(i));
     }
-    EXPECT_EQ(pad->GetX(), c.keys[7].x);
-    EXPECT_EQ(pad->GetY(), c.keys[7].y);
+    // The keypad stands where its top-left key does: 7 on a calculator, 1 on a phone.
+    const int32_t topLeft = c.layout == KeypadLayout::Phone ? 1 : 7;
+    EXPECT_EQ(pad->GetX(), c.keys[topLeft].x);
+    EXPECT_EQ(pad->GetY(), c.keys[topLeft].y);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -117,8 +124,75 @@ INSTANTIATE_TEST_SUITE_P(
                                 {0, 0, 33, 25},
                                 {33, 0, 33, 25},
                                 {66, 0, 33, 25},
-                                {66, 75, 33, 25}}}),
+                                {66, 75, 33, 25}}},
+                    // 1 2 3 on top, 7 8 9 on the third row; 0 and the point stay at the bottom.
+                    LayoutCase{"PhoneEvenDivisions",
+                               {0, 0, 480, 600},
+                               {{0, 450, 320, 150},
+                                {0, 0, 160, 150},
+                                {160, 0, 160, 150},
+                                {320, 0, 160, 150},
+                                {0, 150, 160, 150},
+                                {160, 150, 160, 150},
+                                {320, 150, 160, 150},
+                                {0, 300, 160, 150},
+                                {160, 300, 160, 150},
+                                {320, 300, 160, 150},
+                                {320, 450, 160, 150}},
+                               KeypadLayout::Phone},
+                    LayoutCase{"PhoneThirdsAreTruncated",
+                               {10, 20, 100, 100},
+                               {{10, 95, 66, 25},
+                                {10, 20, 33, 25},
+                                {43, 20, 33, 25},
+                                {76, 20, 33, 25},
+                                {10, 45, 33, 25},
+                                {43, 45, 33, 25},
+                                {76, 45, 33, 25},
+                                {10, 70, 33, 25},
+                                {43, 70, 33, 25},
+                                {76, 70, 33, 25},
+                                {76, 95, 33, 25}},
+                               KeypadLayout::Phone}),
     [](const auto& test) { return test.param.name; });
+
+// Each layout's grid has every cell of its 3 x 4 covered by exactly one key, and the two differ
+// only in the rows of 1 to 9, which a phone holds in the calculator's reverse order.
+TEST(KeypadLayoutTable, EveryCellHoldsOneKeyAndOnlyTheDigitRowsSwap) {
+    for (const KeypadLayout layout : {KeypadLayout::Calculator, KeypadLayout::Phone}) {
+        int covered[4][3] = {};
+        for (int32_t index = 0; index <= cxNumpad::POINT_KEY; ++index) {
+            const KeyCell cell = CellOfKey(layout, index);
+            for (int32_t column = cell.column; column < cell.column + cell.columns; ++column)
+                ++covered[cell.row][column];
+        }
+        for (const auto& row : covered)
+            for (int count : row)
+                EXPECT_EQ(count, 1);
+    }
+    for (int32_t index = 0; index <= cxNumpad::POINT_KEY; ++index) {
+        const KeyCell calculator = CellOfKey(KeypadLayout::Calculator, index);
+        KeyCell phone = CellOfKey(KeypadLayout::Phone, index);
+        if (index >= 1 && index <= 9) phone.row = 2 - phone.row;
+        EXPECT_EQ(phone, calculator) << "key " << index;
+    }
+    EXPECT_EQ(TopLeftKeyOf(KeypadLayout::Calculator), 7);
+    EXPECT_EQ(TopLeftKeyOf(KeypadLayout::Phone), 1);
+}
+
+TEST(KeypadLayoutNames, AreTheTwoLayoutsInAnyLetterCase) {
+    struct Case {
+        const char16_t* name;
+        std::optional<KeypadLayout> layout;
+    };
+    for (const Case& c :
+         {Case{u"calculator", KeypadLayout::Calculator}, Case{u"Phone", KeypadLayout::Phone},
+          Case{u"PHONE", KeypadLayout::Phone}, Case{u"CalCulator", KeypadLayout::Calculator},
+          Case{u"", std::nullopt}, Case{u" phone", std::nullopt}, Case{u"phone ", std::nullopt},
+          Case{u"telephone", std::nullopt}, Case{u"calc", std::nullopt},
+          Case{u"calculators", std::nullopt}, Case{u"0", std::nullopt}})
+        EXPECT_EQ(KeypadLayoutNamed(c.name), c.layout) << platform::ToBytes(c.name);
+}
 
 TEST_F(Numpad, KeysAreDrawnInCreationOrderOneToNineThenZeroThenThePoint) {
     Make(0, 0, 480, 600);
@@ -145,6 +219,33 @@ TEST_F(Numpad, SetPositionMovesEveryKeySoThatKeySevenLandsThere) {
 
     pad->SetPosition(-20, -30);
     EXPECT_EQ(Place(*pad->Buttons()[3]), (Rect{300, 270, 160, 150}));
+}
+
+TEST_F(Numpad, OnAPhonesGridSetPositionMovesEveryKeySoThatKeyOneLandsThere) {
+    Make(0, 0, 480, 600);
+    pad->SetLayout(KeypadLayout::Phone);
+    pad->Place(0, 0, 480, 600);
+    pad->SetPosition(100, 50);
+    EXPECT_EQ(Place(*pad->Buttons()[1]), (Rect{100, 50, 160, 150}));
+    EXPECT_EQ(Place(*pad->Buttons()[9]), (Rect{420, 350, 160, 150}));
+    EXPECT_EQ(Place(*pad->Buttons()[0]), (Rect{100, 500, 320, 150}));
+    EXPECT_EQ(pad->GetX(), 100);
+    EXPECT_EQ(pad->GetY(), 50);
+}
+
+// Clicks and typed keys reach the key of their digit wherever its layout has put it.
+TEST_F(Numpad, OnAPhonesGridAClickOnTheTopLeftKeyAndTypingOneBothPressKeyOne) {
+    Make(0, 0, 480, 600);
+    pad->SetLayout(KeypadLayout::Phone);
+    pad->Place(0, 0, 480, 600);
+    MoveTo(10, 10);
+    Press(10, 10);
+    Release(10, 10);
+    ExpectOnePress(1);
+    log->events.clear();
+    Type(platform::KEY_0 + 7);
+    ExpectPressedAndFlashingOrNothing(7);
+    EXPECT_EQ(Place(*Key(7)), (Rect{0, 300, 160, 150}));
 }
 
 struct TypedCase {

@@ -101,5 +101,19 @@ TEST_F(ChangedSettingsFile, RefusedValueLeavesTheFilesOwnAndTheRestOfTheFile) {
                         ": the file would not read the value back as given\n");
 }
 
+// The form's optional keys go into their own section, made for them at the end of the file.
+TEST_F(ChangedSettingsFile, AnOptionalKeyGoesIntoItsSectionMadeOnlyForIt) {
+    const std::string said =
+        StartUp({{u"Keypad Layout", u"phone"}, {u"Flash Colour", u"#0072B2"}, {u"Nothing", u"1"}});
+    EXPECT_EQ(folder.Read("settings.ini"),
+              testing_support::FirstRunSettings() +
+                  "[Access]\r\nFlash Colour=#0072B2\r\nKeypad Layout=phone\r\n\r\n");
+    EXPECT_EQ(settings.optional.Value(OptionalSettingIndex(u"Access", u"Keypad Layout")), u"phone");
+    EXPECT_EQ(settings.optional.Value(OptionalSettingIndex(u"Access", u"Flash Colour")),
+              u"#0072B2");
+    EXPECT_EQ(said, "Cadexa leaves the setting \"Nothing\" of " + folder.PathOf("settings.ini") +
+                        " as it was: there is no such setting\n");
+}
+
 } // namespace
 } // namespace cadexa

@@ -173,6 +173,62 @@ TEST_F(SettingsFile, AFileReadToItsEndIsRewrittenWithoutABackupOrAWord) {
     EXPECT_EQ(folder.Read("settings.ini"), Game("Start=6\r\nString=h\r\n") + SETTINGS_SECTION);
 }
 
+struct AccessCase {
+    const char* name;
+    const char* section; // the file's [Access] lines
+    KeypadLayout layout;
+    int flashBlue;
+    const char* said; // the problem stderr names, or "" for none
+};
+
+class AccessSection : public SettingsFile, public testing::WithParamInterface<AccessCase> {};
+
+// The section is read but never completed: it stays as the player wrote it, and a value the game
+// cannot use gets its default and one line naming the file, the key, the value and the default.
+TEST_P(AccessSection, IsReadKeptAsWrittenAndABadValueIsNamed) {
+    const AccessCase& c = GetParam();
+    const std::string file = FIRST_RUN_FILE + c.section;
+    folder.Write("settings.ini", file);
+    GameSettings settings;
+    const std::vector<std::string> said = StartUp(&settings);
+    EXPECT_EQ(folder.Read("settings.ini"), file);
+    const AccessChoices access = ConvertAccessChoices(
+        settings.optional.Value(OptionalSettingIndex(u"Access", u"Flash Colour")),
+        settings.optional.Value(OptionalSettingIndex(u"Access", u"Keypad Layout")));
+    EXPECT_EQ(access.keypadLayout, c.layout);
+    ASSERT_NE(access.flashColour, nullptr);
+    EXPECT_EQ(access.flashColour->b, c.flashBlue);
+    EXPECT_EQ(access.flashColour->a, 1.0f);
+    if (*c.said == 0) {
+        EXPECT_TRUE(said.empty()) << said.front();
+    } else {
+        ASSERT_EQ(said.size(), 1u);
+        EXPECT_NE(said[0].find(platform::ToBytes(Path()) + ": " + c.said), std::string::npos)
+            << said[0];
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, AccessSection,
+    testing::Values(
+        AccessCase{"None", "", KeypadLayout::Calculator, 0, ""},
+        AccessCase{"Both", "[Access]\r\nFlash Colour=#0072b2\r\nKeypad Layout=Phone\r\n\r\n",
+                   KeypadLayout::Phone, 178, ""},
+        AccessCase{"EmptyValues", "[Access]\r\nFlash Colour=\r\nKeypad Layout=\r\n\r\n",
+                   KeypadLayout::Calculator, 0, ""},
+        AccessCase{"ABadLayout", "[Access]\r\nFlash Colour=blue\r\nKeypad Layout=tablet\r\n\r\n",
+                   KeypadLayout::Calculator, 255,
+                   "[Access] Keypad Layout=\"tablet\" is not calculator or phone; the default "
+                   "calculator is used"},
+        AccessCase{"ABadColour", "[Access]\r\nFlash Colour=#12345\r\nKeypad Layout=phone\r\n\r\n",
+                   KeypadLayout::Phone, 0,
+                   "[Access] Flash Colour=\"#12345\" is not a colour name or #RRGGBB; the default "
+                   "red is used"},
+        // The section's name is exact, as every other section's is.
+        AccessCase{"AnotherLetterCase", "[access]\r\nKeypad Layout=phone\r\n\r\n",
+                   KeypadLayout::Calculator, 0, ""}),
+    [](const auto& test) { return test.param.name; });
+
 // Every regular file below the folder, by its path there, with its bytes.
 std::map<std::string, std::string> Contents(const fs::path& folder) {
     std::map<std::string, std::string> contents;

@@ -71,6 +71,12 @@ Point KeyPoint(int key, int scale = 1) {
     return {offset + (100 * column + 10) * scale, (100 * row + 90) * scale};
 }
 
+// The same point of key k on a phone's keypad at 500 x 400: 1 2 3 on top, 7 8 9 third.
+Point PhoneKeyPoint(int key) {
+    if (key == 0 || key == 10) return KeyPoint(key);
+    return {5 + 100 * ((key - 1) % 3) + 10, 100 * ((key - 1) / 3) + 90};
+}
+
 Rgb KeyColour(const XwdImage& shot, int key) {
     const Point p = KeyPoint(key, ScaleOf(shot));
     return shot.At(p.x, p.y);
@@ -216,12 +222,28 @@ class Game : public testing::Test {
         EXPECT_TRUE(turn.has_value());
         if (!turn) return false;
         game.Xdotool("key " + keys);
-        return PollUntil(
+        return LevelLineChangedFrom(*turn).has_value();
+    }
+
+    // Polls until the level line is not the one `turn` shows: the screenshot that shows it then.
+    std::optional<XwdImage> LevelLineChangedFrom(const XwdImage& turn) {
+        std::optional<XwdImage> shot;
+        const bool changed = PollUntil(
             [&] {
-                const std::optional<XwdImage> shot = game.Screenshot();
-                return shot && LevelLine(*shot) != LevelLine(*turn);
+                shot = game.Screenshot();
+                return shot && LevelLine(*shot) != LevelLine(turn);
             },
             PLAY_TIMEOUT, 50ms);
+        return changed ? shot : std::nullopt;
+    }
+
+    // Clicks each point of the window in turn.
+    void ClickAt(const std::vector<Point>& points) {
+        std::string clicks;
+        for (const Point& p : points)
+            clicks += " mousemove --window " + game.WindowId() + " " + std::to_string(p.x) + " " +
+                      std::to_string(p.y) + " click 1";
+        game.Xdotool(clicks);
     }
 
     static constexpr std::array<int, 11> KEYS{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
@@ -507,22 +529,12 @@ TEST_F(Game, onAWaylandOutputOfScaleTwoTheGameIsDrawnAtItsPixelsAndClicksLandOnT
     EXPECT_GT(compared.compared, 1000 * 800 / 3);
 
     // 3, the point and 1, each clicked where it is drawn.
-    std::string clicks;
-    for (int key : {3, 10, 1}) {
-        const Point p = KeyPoint(key, WaylandCompositor::SCALE);
-        clicks += " mousemove --window " + game.WindowId() + " " + std::to_string(p.x) + " " +
-                  std::to_string(p.y) + " click 1";
-    }
-    game.Xdotool(clicks);
-    std::optional<XwdImage> shot;
-    const bool completed = PollUntil(
-        [&] {
-            shot = game.Screenshot();
-            return shot && LevelLine(*shot) != LevelLine(*turn);
-        },
-        PLAY_TIMEOUT, 50ms);
-    EXPECT_TRUE(completed) << game.Stderr();
-    ASSERT_TRUE(shot.has_value());
+    std::vector<Point> points;
+    for (int key : {3, 10, 1})
+        points.push_back(KeyPoint(key, WaylandCompositor::SCALE));
+    ClickAt(points);
+    const std::optional<XwdImage> shot = LevelLineChangedFrom(*turn);
+    ASSERT_TRUE(shot.has_value()) << game.Stderr();
     EXPECT_EQ(FailsLine(*shot), FailsLine(*turn));
 }
 
@@ -648,6 +660,61 @@ INSTANTIATE_TEST_SUITE_P(
         UnopenableCase{"negative_height", "Height=-5\n", "Height=-5 is not a height above 0"},
         UnopenableCase{"fullscreen_two", "Fullscreen=2\n", "Fullscreen=2 is not 0 or 1"}),
     [](const testing::TestParamInfo<UnopenableCase>& test) { return test.param.name; });
+
+const std::string PHONE_KEYPAD = "[Access]\nKeypad Layout=phone\n";
+
+// On a phone's keypad the preview flashes key 3 where the phone has it, top right, and the file
+// keeps the key that asked for it.
+TEST_F(Game, onAPhonesKeypadThePreviewFlashesTheKeysWhereTheyStand) {
+    game.WriteSettings(TWENTY_THREES + PHONE_KEYPAD);
+    StartAndWaitForTheFirstFrame();
+    std::optional<XwdImage> shot;
+    const Point three = PhoneKeyPoint(3);
+    const bool flashed = PollUntil(
+        [&] {
+            shot = game.Screenshot();
+            return shot && IsRed(shot->At(three.x, three.y));
+        },
+        PLAY_TIMEOUT, 20ms);
+    ASSERT_TRUE(flashed) << game.Stderr();
+    // Where a calculator has key 3, a phone has key 9, which stays grey.
+    EXPECT_PRED1(IsGrey, KeyColour(*shot, 3));
+    EXPECT_NE(game.ReadFile("settings.ini").find("[Access]\r\nKeypad Layout=phone\r\n"),
+              std::string::npos);
+}
+
+TEST_F(Game, onAPhonesKeypadALevelIsCompletedByKeysAndTheNextByClicks) {
+    game.WriteSettings(PHONE_KEYPAD);
+    StartAndWaitForTheFirstFrame();
+    EXPECT_TRUE(TypingCompletesALevel("3 period 1"));
+    const std::optional<XwdImage> turn = WaitForThePlayersTurn();
+    ASSERT_TRUE(turn.has_value());
+    ClickAt({PhoneKeyPoint(3), PhoneKeyPoint(10), PhoneKeyPoint(1), PhoneKeyPoint(4)});
+    const std::optional<XwdImage> shot = LevelLineChangedFrom(*turn);
+    ASSERT_TRUE(shot.has_value()) << game.Stderr();
+    EXPECT_EQ(FailsLine(*shot), FailsLine(*turn));
+}
+
+// The chosen colour replaces the red, drawn as opaque as the red; the default red never shows.
+TEST_F(Game, aFlashColourOfThePlayersOwnIsShownInPlaceOfTheRed) {
+    game.WriteSettings(TWENTY_THREES + "[Access]\nFlash Colour=#0072B2\n");
+    StartAndWaitForTheFirstFrame();
+    std::optional<XwdImage> shot;
+    bool sawRed = false;
+    const bool flashed = PollUntil(
+        [&] {
+            shot = game.Screenshot();
+            if (!shot) return false;
+            const Rgb p = KeyColour(*shot, 3);
+            sawRed = sawRed || IsRed(p);
+            return std::abs(p.r - 0) <= 2 && std::abs(p.g - 114) <= 2 && std::abs(p.b - 178) <= 2;
+        },
+        PLAY_TIMEOUT, 20ms);
+    EXPECT_TRUE(flashed) << game.Stderr();
+    EXPECT_FALSE(sawRed);
+    // The value was taken, not refused.
+    EXPECT_EQ(game.Stderr().find("Flash Colour"), std::string::npos) << game.Stderr();
+}
 
 } // namespace
 } // namespace e2e
