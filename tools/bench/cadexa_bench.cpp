@@ -362,7 +362,8 @@ std::vector<Footprint> FootprintOf(const std::vector<platform::DrawnPrimitive>& 
             for (char16_t code : p.text) {
                 const platform::Glyph& glyph = s.font->GetGlyph(code);
                 if (glyph.width > 0 && glyph.height > 0)
-                    AddQuad(platform::GlyphQuad(glyph, pen, s.font->Density(), p.x, p.y, s), clip, s, true, out);
+                    AddQuad(platform::GlyphQuad(glyph, pen, s.font->Density(), p.x, p.y, s), clip,
+                            s, true, out);
                 pen += glyph.advance;
             }
             break;
