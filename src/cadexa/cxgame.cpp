@@ -138,6 +138,8 @@ int32_t cxGame::Fail() {
         _miss =
             Miss{position, expected, key, platform::Deadline(platform::Millisecs(), MISS_MARK_MS),
                  u"Missed " + platform::IntToText(position) + u": " + expected};
+        // A screen reader hears the panel's new line with the fails.
+        Say(_miss->line);
     }
     return 0;
 }

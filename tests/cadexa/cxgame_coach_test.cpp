@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <ostream>
+#include <string>
+#include <vector>
 
 namespace cadexa {
 namespace {
@@ -83,6 +85,19 @@ TEST_P(ShownMiss, framesTheExpectedKeyForASecondAndNamesItUntilTheNextAnswer) {
     Type(platform::ToBytes(game->_memstring.substr(0, 1)));
     Frame();
     EXPECT_FALSE(Shows(c.line));
+}
+
+// The panel's miss line is said with the fails, for a screen reader.
+TEST_F(CoachedScreen, aShownMissIsSaidWithTheFails) {
+    StartCoached(cxGame::piString, 3, {.showMiss = true});
+    std::vector<std::string> said;
+    game->SetAnnouncer(
+        [&said](const platform::Text& words) { said.push_back(platform::ToBytes(words)); });
+    RunPreview();
+    said.clear();
+    Type("37");
+    Frame();
+    EXPECT_EQ(said, (std::vector<std::string>{"Missed 2: .. Fails: 1"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
