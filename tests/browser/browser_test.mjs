@@ -678,7 +678,7 @@ try {
       const node = await focused();
       path.push(`${node?.role}:${node?.name}`);
     }
-    check(path.join() === 'button:Click, tap or press a key to start,DisclosureTriangle:Settings,' +
+    check(path.join() === `button:${START_TEXT},DisclosureTriangle:Settings,` +
       'DisclosureTriangle:Settings,textbox:String', `the keys went ${path.join(' > ')}`);
     check(!(await reader.$eval('#start', (start) => start.hidden)), 'a key of the way started the game');
     const fields = (await tree()).filter((node) => node.role === 'textbox' || node.role === 'spinbutton');
@@ -785,7 +785,7 @@ try {
 
   await test('a NUL or a value the file cannot hold, from the address, is refused beside its field', async () => {
     const errorsBefore = consoleErrors.length;
-    const player = await openPage(`${url}?String=1%002&Start=4`);
+    const player = await openPage(`${url}?String=1%002&Start=2`);
     const lines = Object.fromEntries((await player.$$eval('#settings .refusal',
       (all) => all.map((line) => [line.parentElement.querySelector('input')?.name, line.textContent])))
       .filter(([, text]) => text));
@@ -794,7 +794,7 @@ try {
       `the page says ${JSON.stringify(lines)}`);
     check(await player.$eval('#settings', (settings) => settings.open), 'the settings stay closed');
     const file = await settingsFile(player);
-    check(settingOf(file, 'String') === 'pi' && settingOf(file, 'Start') === '4',
+    check(settingOf(file, 'String') === 'pi' && settingOf(file, 'Start') === '2',
       `the file holds String=${settingOf(file, 'String')} and Start=${settingOf(file, 'Start')}`);
     consoleErrors.splice(errorsBefore);
     await player.browserContext().close();
@@ -847,6 +847,8 @@ try {
       check(settingOf(await settingsFile(player), 'Start') === '6', `${cause}: Start=6 was dropped`);
       const kept = await player.evaluate(() => FS.analyzePath('/storage/settings.ini.bak').exists);
       check(kept, `${cause}: the refused file is gone`);
+      // The page drops the address's change once the storage has the fresh file.
+      await untilQuietly(player, "sessionStorage.getItem('cadexa-setting-changes') === null");
       await load(player, null);
       check(await player.$('#notice') === null, `${cause}: said again at the next start`);
       consoleErrors.splice(errorsBefore);
@@ -875,7 +877,8 @@ try {
     const fields = await player.$$eval('#settings input',
       (inputs) => inputs.map((input) => `${input.name} ${input.type} ${input.min}-${input.max}`));
     check(fields.join() === 'String text -,Start number 1-401,Fullscreen number 0-1,' +
-      'Sound Volume number 0-100,Preview Time number 0-100', `the form has ${fields.join()}`);
+      'Sound Volume number 0-100,Preview Time number 0-100,Flash Colour text -,' +
+      'Keypad Layout text -', `the form has ${fields.join()}`);
     const refusalOf = (name) => player.$eval(`#settings input[name="${name}"]`,
       (input) => input.parentElement.querySelector('.refusal').value);
     // The address's refused value stays out of the file, and the form says why.
