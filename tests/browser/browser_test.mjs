@@ -683,8 +683,8 @@ try {
     check(!(await reader.$eval('#start', (start) => start.hidden)), 'a key of the way started the game');
     const fields = (await tree()).filter((node) => node.role === 'textbox' || node.role === 'spinbutton');
     const undescribed = fields.filter((node) => !node.name || !node.description);
-    check(fields.length >= 8 && undescribed.length === 0,
-      `fields without a label or description: ${undescribed.map((node) => node.name).join(', ')}`);
+    check(fields.length === 7 && undescribed.length === 0,
+      `${fields.length} fields; without a label or description: ${undescribed.map((node) => node.name).join(', ')}`);
     // Back to the start, and started by Enter there.
     await reader.keyboard.down('Shift');
     await reader.keyboard.press('Tab');

@@ -111,8 +111,8 @@ TEST_F(ChangedSettingsFile, AnOptionalKeyGoesIntoItsSectionMadeOnlyForIt) {
     EXPECT_EQ(settings.optional.Value(OptionalSettingIndex(u"Access", u"Keypad Layout")), u"phone");
     EXPECT_EQ(settings.optional.Value(OptionalSettingIndex(u"Access", u"Flash Colour")),
               u"#0072B2");
-    EXPECT_EQ(said, "Cadexa leaves the setting \"Nothing\" of " + folder.PathOf("settings.ini") +
-                        " as it was: there is no such setting\n");
+    EXPECT_EQ(said, "Cadexa does not write Nothing=1 into " + folder.PathOf("settings.ini") +
+                        ": there is no such setting\n");
 }
 
 } // namespace
