@@ -697,7 +697,7 @@ try {
     let said = '';
     for (let tries = 0; tries < 50 && !said.includes('Your turn'); ++tries) {
       said = spokenIn(await tree());
-      await sleep(100);
+      await frames(reader, 5);
     }
     check(said.includes('Your turn') && said.includes('Level: 2'), `the live region said ${said}`);
     await answer(reader, 'typed', [7], piPreview(3));
