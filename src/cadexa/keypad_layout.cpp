@@ -1,14 +1,12 @@
 #include "cadexa/keypad_layout.h"
 
-#include <algorithm>
 #include <array>
 #include <cstddef>
 
 namespace cadexa {
 namespace {
 
-// By key index: 0 to 9, then the point. The two layouts differ only in the order of the rows of
-// 1 to 9.
+// By key index: 0 to 9, then the point, as a calculator has them.
 constexpr std::array<KeyCell, 11> CALCULATOR_CELLS = {{
     {0, 3, 2}, // 0
     {0, 2, 1},
@@ -22,36 +20,24 @@ constexpr std::array<KeyCell, 11> CALCULATOR_CELLS = {{
     {2, 0, 1}, // 7 8 9
     {2, 3, 1}, // the point
 }};
-constexpr std::array<KeyCell, 11> PHONE_CELLS = {{
-    {0, 3, 2}, // 0
-    {0, 0, 1},
-    {1, 0, 1},
-    {2, 0, 1}, // 1 2 3
-    {0, 1, 1},
-    {1, 1, 1},
-    {2, 1, 1}, // 4 5 6
-    {0, 2, 1},
-    {1, 2, 1},
-    {2, 2, 1}, // 7 8 9
-    {2, 3, 1}, // the point
-}};
 
-const std::array<KeyCell, 11>& CellsOf(KeypadLayout layout) {
-    return layout == KeypadLayout::Phone ? PHONE_CELLS : CALCULATOR_CELLS;
-}
+constexpr int32_t BOTTOM_ROW = 3;
 
 } // namespace
 
 KeyCell CellOfKey(KeypadLayout layout, int32_t index) {
-    return CellsOf(layout)[static_cast<size_t>(index)];
+    KeyCell cell = CALCULATOR_CELLS[static_cast<size_t>(index)];
+    // A phone's rows of 1 to 9 run the other way down; its bottom row is a calculator's.
+    if (layout == KeypadLayout::Phone && cell.row < BOTTOM_ROW)
+        cell.row = BOTTOM_ROW - 1 - cell.row;
+    return cell;
 }
 
 int32_t TopLeftKeyOf(KeypadLayout layout) {
-    const std::array<KeyCell, 11>& cells = CellsOf(layout);
-    const auto topLeft = std::find_if(cells.begin(), cells.end(), [](const KeyCell& cell) {
-        return cell.column == 0 && cell.row == 0;
-    });
-    return static_cast<int32_t>(topLeft - cells.begin());
+    int32_t index = 0;
+    while (CellOfKey(layout, index) != KeyCell{0, 0, 1})
+        ++index;
+    return index;
 }
 
 std::optional<KeypadLayout> KeypadLayoutNamed(const platform::Text& name) {
