@@ -166,8 +166,9 @@ void Frame(void* argument) {
 // or, once the cause is on the error output, that it cannot start.
 void OpenScreen(void* argument) {
     Run& run = *static_cast<Run*>(argument);
-    run.game = cadexa::OpenGameScreen(run.settings, run.locations,
-                                      {CANVAS_WIDTH, CANVAS_HEIGHT, 0, "canvas"});
+    run.game = cadexa::OpenGameScreen(
+        run.settings, run.locations,
+        {CANVAS_WIDTH, CANVAS_HEIGHT, 0, "canvas", cadexa::ScreenSizing::Touch});
     if (!run.game) {
         EM_ASM({
             if (Module.onStartFailed) Module.onStartFailed();

@@ -219,4 +219,51 @@ int32_t DrawParsedText(TextView text, float x, float y, int32_t wrapWidth) {
     return static_cast<int32_t>(markup.pen.y + lineHeight + 1.0f - y);
 }
 
+Text BreakBetweenWords(TextView text, int32_t wrapWidth) {
+    Text out;
+    Text line;                      // what the line being laid shows so far
+    size_t blankInOut = Text::npos; // the line's last blank, where it can still break
+    size_t blankInLine = 0;
+    bool inTag = false;
+    bool escape = false;
+    auto newLine = [&] {
+        line.clear();
+        blankInOut = Text::npos;
+    };
+    for (const char16_t c : text) {
+        out += c;
+        if (inTag) {
+            inTag = c != u'>';
+            continue;
+        }
+        if (escape) {
+            escape = false;
+            if (c == u'n' || IsLineEnd(c)) {
+                newLine();
+                continue;
+            }
+        } else if (c == u'<') {
+            inTag = true;
+            continue;
+        } else if (c == u'\\') {
+            escape = true;
+            continue;
+        } else if (IsLineEnd(c)) {
+            newLine();
+            continue;
+        }
+        line += c;
+        // A blank that opens the line would only leave an empty one above it.
+        if (c == u' ' && line.size() > 1) {
+            blankInOut = out.size() - 1;
+            blankInLine = line.size() - 1;
+        } else if (blankInOut != Text::npos && platform::TextWidth(line) > wrapWidth) {
+            out.replace(blankInOut, 1, u"<br>");
+            line.erase(0, blankInLine + 1);
+            blankInOut = Text::npos;
+        }
+    }
+    return out;
+}
+
 } // namespace aurel

@@ -27,4 +27,9 @@ void DrawTextCentredShadow(platform::TextView text, float x, float y, float offs
 // no wrapping). Returns the height of the block drawn.
 int32_t DrawParsedText(platform::TextView text, float x, float y, int32_t wrapWidth);
 
+// The markup with a <br> in place of each blank where a line of it must break to stay within
+// wrapWidth in the current font, so that, drawn without wrapping, no word is split: a run that
+// ends inside a word goes on with it. A word wider than the whole width keeps a line to itself.
+platform::Text BreakBetweenWords(platform::TextView text, int32_t wrapWidth);
+
 } // namespace aurel

@@ -53,6 +53,10 @@ void cxGame::SetCoach(const CoachSettings& coach) {
     _preview.Shape(coach.previewTail, coach.group);
 }
 
+void cxGame::SetSizing(ScreenSizing sizing) {
+    _sizing = sizing;
+}
+
 int32_t cxGame::Init(const platform::Text& memstring, int32_t start) {
     // The stretch practised is the whole sequence as far as the rule and the preview know.
     if (_coach.from > 1)
@@ -62,7 +66,7 @@ int32_t cxGame::Init(const platform::Text& memstring, int32_t start) {
     // No wait: the first key is due on the first frame.
     _preview.Start(start, platform::Deadline());
     layout = LayOutScreen(platform::GraphicsWidth(), platform::GraphicsHeight(),
-                          platform::GraphicsPixelRatio());
+                          platform::GraphicsPixelRatio(), _sizing);
     w = layout.keypadWidth;
     h = layout.keypadHeight;
 
@@ -76,11 +80,13 @@ int32_t cxGame::Init(const platform::Text& memstring, int32_t start) {
     _volumeslider->CreateSlider(layout.VolumeSliderLeft(0), layout.sliderTop, layout.sliderWidth,
                                 layout.sliderLength, gui::cxSlider::VERTICAL);
     _volumeslider->SetCallback(&SliderCallback, self);
+    _volumeslider->SetGrabMargin(layout.sliderGrabMargin);
     SetVolume(_volume);
     _speedslider = gui::cxGadget::New<gui::cxSlider>();
     _speedslider->CreateSlider(layout.SpeedSliderLeft(0), layout.sliderTop, layout.sliderWidth,
                                layout.sliderLength, gui::cxSlider::VERTICAL);
     _speedslider->SetCallback(&SliderCallback, self);
+    _speedslider->SetGrabMargin(layout.sliderGrabMargin);
     SetSpeedMulti(_speedmulti);
 
     // Without a folder of sounds the game is silent; "" would have them read from "/".
@@ -95,7 +101,7 @@ int32_t cxGame::FollowWindowSize() {
         layout.pixelRatio == platform::GraphicsPixelRatio())
         return 0;
     layout = LayOutScreen(platform::GraphicsWidth(), platform::GraphicsHeight(),
-                          platform::GraphicsPixelRatio());
+                          platform::GraphicsPixelRatio(), _sizing);
     w = layout.keypadWidth;
     h = layout.keypadHeight;
     PlaceGadgets();

@@ -49,6 +49,8 @@ class cxGame : public TMemoryGame, public std::enable_shared_from_this<cxGame> {
 
     // Before Init: what the coach adds to the game. From cuts the sequence Init is given.
     void SetCoach(const CoachSettings& coach);
+    // Before Init: who the screen is sized for, the desktop unless said.
+    void SetSizing(ScreenSizing sizing);
     // Lays the screen out for the open window and loads sounds, fonts and images; once.
     int32_t Init(const platform::Text& memstring, int32_t start) override;
     int32_t NextChar(int32_t c) override;
@@ -145,6 +147,7 @@ class cxGame : public TMemoryGame, public std::enable_shared_from_this<cxGame> {
     std::array<std::shared_ptr<platform::Image>, 4> _speakerimg;
     std::array<std::shared_ptr<platform::Image>, 4> _speedimg;
     CoachSettings _coach;
+    ScreenSizing _sizing = ScreenSizing::Desktop;
     int32_t _judged = 0; // where the character NextChar judges last was asked for
     std::optional<Miss> _miss;
 
@@ -173,6 +176,16 @@ class cxGame : public TMemoryGame, public std::enable_shared_from_this<cxGame> {
     };
     CounterLine _levelline;
     CounterLine _failsline;
+    // The credit line as drawn: the desktop's own markup, which wraps itself, or for touch the
+    // markup broken between words, made again when its width or font changes.
+    struct CreditLine {
+        platform::Text text;
+        int64_t lines = 1;
+        int32_t wrapWidth = 0;
+        bool made = false;
+        const CreditLine& For(ScreenSizing sizing, int32_t newWrapWidth);
+    };
+    CreditLine _creditline;
 };
 
 } // namespace cadexa

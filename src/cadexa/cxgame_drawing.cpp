@@ -27,6 +27,13 @@ constexpr platform::TextView FAILS_LABEL = u"Fails: ";
 constexpr platform::TextView COUNTER_CHARACTERS = u"Level: Fails: -0123456789";
 const platform::Text CREDIT =
     u"<gray>Cadexa<colour=default>by Aurel <gray>'Moonfly'<colour=default> Brannock-Vell";
+// For touch, the same words at 4.5 : 1 and more on white: the names black, the rest a grey of
+// about 6 : 1, the pair still told apart.
+const platform::Text TOUCH_CREDIT =
+    u"<black>Cadexa<colour=default>by Aurel <black>'Moonfly'<colour=default> Brannock-Vell";
+constexpr int TOUCH_CREDIT_GREY = 96;
+constexpr int64_t TOUCH_CREDIT_BELOW = 8; // units from its last line to the bottom
+constexpr platform::TextView LINE_BREAK = u"<br>";
 
 // Sums of window positions, widened so that a keypad moved far off screen cannot overflow.
 float Position(int64_t a, int64_t b, int64_t c = 0) {
@@ -128,15 +135,31 @@ void DrawIcons(const cxGame& game) {
     DrawIconAbove(game.View().speedimg[speedIcon], *game.View().speedslider);
 }
 
-void DrawCredit(const cxGame& game) {
+// The credit line's space to the right of the keypad.
+int32_t CreditWrapWidth(const cxGame& game) {
+    const ScreenLayout& l = game.layout;
+    return TruncToInt(
+        static_cast<double>(int64_t{l.width} - game.w - game.x - 2 * int64_t{l.creditMargin}));
+}
+
+// The credit as the screen's sizing has it: for touch, already broken into `lines` lines.
+void DrawCredit(const cxGame& game, const platform::Text& credit, int64_t lines) {
     platform::SetScale(1.0f, 1.0f);
     platform::SetImageFont(game.View().tinyfont);
-    platform::SetColor(200, 200, 200);
     const ScreenLayout& l = game.layout;
-    const int64_t wrapWidth = int64_t{l.width} - game.w - game.x - 2 * int64_t{l.creditMargin};
-    aurel::DrawParsedText(CREDIT, Position(game.w, game.x, l.creditMargin),
-                          Position(game.h, -int64_t{l.creditFromBottom}),
-                          TruncToInt(static_cast<double>(wrapWidth)));
+    const float left = Position(game.w, game.x, l.creditMargin);
+    if (l.sizing == ScreenSizing::Desktop) {
+        platform::SetColor(200, 200, 200);
+        aurel::DrawParsedText(credit, left, Position(game.h, -int64_t{l.creditFromBottom}),
+                              CreditWrapWidth(game));
+        return;
+    }
+    // Already broken between words, and raised as far as its lines need to end a little above
+    // the bottom; it starts no lower than the desktop's.
+    const int64_t height = lines * (int64_t{platform::TextHeight(u"")} + 1);
+    const int64_t top = std::max<int64_t>(l.creditFromBottom, height + TOUCH_CREDIT_BELOW);
+    platform::SetColor(TOUCH_CREDIT_GREY, TOUCH_CREDIT_GREY, TOUCH_CREDIT_GREY);
+    aurel::DrawParsedText(credit, left, Position(game.h, -top), 0);
 }
 
 } // namespace
@@ -150,6 +173,7 @@ void cxGame::LoadFonts() {
         platform::LoadImageFont(FONT_FILE, layout.smallFontSize, platform::FONT_SMOOTH, density);
     _tinyfont =
         platform::LoadImageFont(FONT_FILE, layout.tinyFontSize, platform::FONT_SMOOTH, density);
+    _creditline.made = false;
     // Without the big font the keys keep their own.
     if (_bigfont) numpad->SetFont(_bigfont);
 }
@@ -161,6 +185,22 @@ void cxGame::LoadIcons() {
         _speakerimg[i] = MakeIcon("speaker-" + std::to_string(i), SpeakerIcon(step), layout);
         _speedimg[i] = MakeIcon("speed-" + std::to_string(i + 1), SpeedIcon(step + 1), layout);
     }
+}
+
+const cxGame::CreditLine& cxGame::CreditLine::For(ScreenSizing sizing, int32_t newWrapWidth) {
+    if (made && wrapWidth == newWrapWidth) return *this;
+    wrapWidth = newWrapWidth;
+    made = true;
+    if (sizing == ScreenSizing::Desktop) {
+        text = CREDIT;
+        return *this;
+    }
+    text = aurel::BreakBetweenWords(TOUCH_CREDIT, wrapWidth);
+    lines = 1;
+    for (size_t at = text.find(LINE_BREAK); at != platform::Text::npos;
+         at = text.find(LINE_BREAK, at + 1))
+        ++lines;
+    return *this;
 }
 
 const platform::Text& cxGame::CounterLine::For(platform::TextView label, int32_t newValue) {
@@ -186,7 +226,9 @@ void cxGame::Render() {
     if (MarksMissedKey(platform::Millisecs()))
         DrawKeyFrame(*numpad->Buttons()[static_cast<size_t>(_miss->key)]);
     DrawIcons(*this);
-    DrawCredit(*this);
+    platform::SetImageFont(_tinyfont); // what a touch credit is measured in
+    const CreditLine& credit = _creditline.For(layout.sizing, CreditWrapWidth(*this));
+    DrawCredit(*this, credit.text, credit.lines);
 }
 
 int32_t cxGame::WarmUp() {

@@ -17,18 +17,25 @@ namespace cadexa {
 inline constexpr int32_t MIN_WINDOW_WIDTH = 400;
 inline constexpr int32_t MIN_WINDOW_HEIGHT = 320;
 
+// Who the screen is sized for. The desktop's is the game's own screen; a screen that fingers use
+// (the browser's, which phones open) has a wider grab zone round each slider and a larger,
+// darker credit line that breaks only between words. Neither moves anything else.
+enum class ScreenSizing { Desktop, Touch };
+
 struct ScreenLayout {
     int32_t width = 0; // of the whole screen, in window units
     int32_t height = 0;
     float pixelRatio = 1.0f; // display pixels a window unit
+    ScreenSizing sizing = ScreenSizing::Desktop;
     int32_t keypadWidth = 0; // the keypad is keypadWidth x keypadHeight at (offset, 0)
     int32_t keypadHeight = 0;
     int32_t sliderWidth = 0;
     int32_t sliderTop = 0;
     int32_t sliderLength = 0;
-    int32_t bigFontSize = 0;   // the keys' labels, which fit their keys at any shape
-    int32_t smallFontSize = 0; // the counters
-    int32_t tinyFontSize = 0;  // the credit line
+    int32_t sliderGrabMargin = 0; // a press this far beside a slider still takes it
+    int32_t bigFontSize = 0;      // the keys' labels, which fit their keys at any shape
+    int32_t smallFontSize = 0;    // the counters
+    int32_t tinyFontSize = 0;     // the credit line
     float counterShadowOffset = 0.0f;
     int32_t creditMargin = 0;     // the credit line's distance from the keypad and the right edge
     int32_t creditFromBottom = 0; // its top above the bottom edge
@@ -42,11 +49,14 @@ struct ScreenLayout {
         return iconScaleX * pixelRatio > 1.0f || iconScaleY * pixelRatio > 1.0f;
     }
 
+    bool operator==(const ScreenLayout&) const = default;
+
     // The sliders' left edges for a keypad offset: they move by half of it.
     int32_t VolumeSliderLeft(int32_t offset) const;
     int32_t SpeedSliderLeft(int32_t offset) const;
 };
 
-ScreenLayout LayOutScreen(int32_t width, int32_t height, float pixelRatio = 1.0f);
+ScreenLayout LayOutScreen(int32_t width, int32_t height, float pixelRatio = 1.0f,
+                          ScreenSizing sizing = ScreenSizing::Desktop);
 
 } // namespace cadexa

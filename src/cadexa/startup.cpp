@@ -64,7 +64,7 @@ std::shared_ptr<cxGame> OpenGameScreen(const GameSettings& settings, const FileL
         return nullptr;
     }
     auto game = CreateGameScreen(settings, FindSoundFolder(locations).string(),
-                                 locations.settingsFile.string());
+                                 locations.settingsFile.string(), surface.sizing);
     platform::SetClsColor(255, 255, 255);
     DrawFirstFrameUnseen(*game);
     return game;
@@ -72,8 +72,9 @@ std::shared_ptr<cxGame> OpenGameScreen(const GameSettings& settings, const FileL
 
 std::shared_ptr<cxGame> CreateGameScreen(const GameSettings& settings,
                                          const std::string& soundFolder,
-                                         const std::string& settingsFile) {
+                                         const std::string& settingsFile, ScreenSizing sizing) {
     auto game = std::make_shared<cxGame>(soundFolder);
+    game->SetSizing(sizing);
     const platform::Text sequence =
         cxGame::ChooseSequence(settings.sequence, settings.sequenceText);
     std::vector<std::string> refusals;

@@ -50,6 +50,7 @@ struct GameSurface {
     int height = 0;
     int depth = 0;
     const char* name = "window";
+    ScreenSizing sizing = ScreenSizing::Desktop; // who the screen on it is sized for
     std::string asked = {};   // "Width=800, Height=600, Fullscreen=1"; empty when no setting asks
     std::string refusal = {}; // in the player's words; empty when the settings ask for a surface
 };
@@ -72,7 +73,8 @@ std::shared_ptr<cxGame> OpenGameScreen(const GameSettings& settings, const FileL
 // preview pace and keypad offset, and the keypad's layout and flash colour.
 std::shared_ptr<cxGame> CreateGameScreen(const GameSettings& settings,
                                          const std::string& soundFolder,
-                                         const std::string& settingsFile = {});
+                                         const std::string& settingsFile = {},
+                                         ScreenSizing sizing = ScreenSizing::Desktop);
 
 // Draws the screen once into the still hidden window, without its logic, so that the first
 // frame presented, whose logic presses the first previewed key, costs no more than any other

@@ -3,6 +3,7 @@
 #include "platform/graphics/draw.h"
 #include "platform/input/input.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace gui {
@@ -54,6 +55,19 @@ int32_t cxSlider::Update() {
         CallCallback(cxEvent::Create(EVENT_GADGETACTION, shared_from_this(), GetSliderPercentage(),
                                      nullptr, platform::MouseX(), platform::MouseY()));
     }
+    return 0;
+}
+
+int32_t cxSlider::TestPosition(int32_t x, int32_t y) {
+    // In 64 bits: a margin round a rectangle near the ends of the range must not wrap.
+    const int64_t m = _grabmargin;
+    const bool across = x >= _x - m && x <= int64_t{_x} + _w + m;
+    const bool along = y >= _y - m && y <= int64_t{_y} + _h + m;
+    return across && along ? 1 : 0;
+}
+
+int32_t cxSlider::SetGrabMargin(int32_t margin) {
+    _grabmargin = std::max(0, margin);
     return 0;
 }
 

@@ -21,6 +21,8 @@ class cxSlider : public cxRectGadget {
 
     int32_t Render() override;
     int32_t Update() override;
+    // Inside the rectangle or within the grab margin of it.
+    int32_t TestPosition(int32_t x, int32_t y) override;
 
     // Places, sizes and orients this slider and returns it.
     virtual std::shared_ptr<cxSlider> CreateSlider(int32_t x, int32_t y, int32_t w, int32_t h,
@@ -33,10 +35,14 @@ class cxSlider : public cxRectGadget {
     virtual float GetSliderPercentage() const;
     // Clamped to 0..1 and not inverted: on a vertical slider it is measured from the top.
     virtual int32_t SetSliderPercentage(float value);
+    // How far beside its rectangle a press still takes the knob, for fingers that cover more
+    // than a track's width; 0, the default, is the rectangle alone. Negative counts as 0.
+    int32_t SetGrabMargin(int32_t margin);
 
   protected:
     float _sliderpos = 0.0f;
     int32_t _orient = HORIZONTAL;
+    int32_t _grabmargin = 0;
     aurel::TColourPtr _backcol = aurel::TColour::Black(1.0f);
     aurel::TColourPtr _knobcol = aurel::TColour::Gray(0.8f);
 };

@@ -320,5 +320,52 @@ TEST_F(TextDrawing, WrappedLinesReturnToTheCallsLeftEdge) {
                                              Plain(u"x", 30, 66)}));
 }
 
+struct BreakCase {
+    const char* name;
+    const char16_t* markup;
+    int32_t wrapWidth;
+    const char16_t* broken;
+};
+
+class WordBreaks : public TextDrawing, public testing::WithParamInterface<BreakCase> {};
+
+// Characters are 10 wide: a line of n characters needs 10n.
+TEST_P(WordBreaks, ReplaceTheBlanksWhereLinesMustEnd) {
+    const BreakCase& c = GetParam();
+    EXPECT_EQ(platform::ToBytes(BreakBetweenWords(c.markup, c.wrapWidth)),
+              platform::ToBytes(c.broken));
+    // Drawn unwrapped, the result splits no word: every later line starts where a word does.
+    DrawParsedText(BreakBetweenWords(c.markup, c.wrapWidth), 0.0f, 0.0f, 0);
+    for (const DrawnRun& run : Runs()) {
+        if (run.x == 0.0f && run.y > 0.0f) {
+            EXPECT_NE(run.text.front(), u' ') << platform::ToBytes(run.text);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WordBreaks,
+    testing::Values(
+        BreakCase{"LineThatFitsIsLeftAlone", u"abc def", 70, u"abc def"},
+        BreakCase{"BreaksAtTheLastBlankBeforeTheOverflow", u"abc def ghi", 75, u"abc def<br>ghi"},
+        BreakCase{"KeepsWhatFitsOnEachLine", u"ab cd ef gh", 50, u"ab cd<br>ef gh"},
+        BreakCase{"TagsTakeNoRoom", u"<gray>abc<colour=default> def", 70,
+                  u"<gray>abc<colour=default> def"},
+        // The desktop's wrap breaks "Brannock-Vell" after its B; here the run boundary inside
+        // "Cadexaby" and the word's own length decide nothing but where a blank is.
+        BreakCase{"RunsMeetingInsideAWordStayTogether",
+                  u"<gray>Cadexa<colour=default>by Aurel <gray>'Moonfly'<colour=default> "
+                  u"Brannock-Vell",
+                  150,
+                  u"<gray>Cadexa<colour=default>by Aurel<br><gray>'Moonfly'<colour=default><br>"
+                  u"Brannock-Vell"},
+        BreakCase{"WordWiderThanTheLineKeepsALineToItself", u"a abcdefghij b", 50,
+                  u"a<br>abcdefghij<br>b"},
+        BreakCase{"BlankOpeningTheTextIsNoBreakPoint", u" abcdef", 50, u" abcdef"},
+        BreakCase{"ALineEndStartsTheCountAgain", u"abcd\nefg hij", 70, u"abcd\nefg hij"},
+        BreakCase{"AnEscapedBreakStartsTheCountAgain", u"abcd\\nefg hij", 70, u"abcd\\nefg hij"},
+        BreakCase{"EscapedCharactersTakeRoom", u"\\<\\<\\<\\< ab", 50, u"\\<\\<\\<\\<<br>ab"}),
+    [](const auto& test) { return test.param.name; });
+
 } // namespace
 } // namespace aurel

@@ -591,7 +591,7 @@ try {
     await phone.browserContext().close();
   });
 
-  await test('a slider is dragged by touch, and the page neither scrolls nor zooms', async () => {
+  await test('a slider is dragged by touch from a finger beside its track, and the page neither scrolls nor zooms', async () => {
     const phone = await openPage(url, {
       width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
     });
@@ -606,8 +606,9 @@ try {
       return { left: rect.left, top: rect.top, scale: rect.width / canvas.width };
     });
     // Grabs the slider at its top end and drags it to its middle (it starts at a third of the
-    // height and is 0.4 of it long).
-    const sliderX = box.left + before.x * box.scale;
+    // height and is 0.4 of it long), the finger 20 page pixels left of the track: 10 beside the
+    // 20-wide slider, inside its 44-wide grab zone.
+    const sliderX = box.left + before.x * box.scale - 20;
     const top = box.top + (before.height / 2.4) * box.scale + 4;
     const bottom = box.top + (before.height / 2.4 + before.height / 5) * box.scale;
     // At a finger's pace: the slider follows the pointer from frame to frame while pressed.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace cadexa {
 namespace {
@@ -369,6 +370,87 @@ TEST_P(CreditWrap, wrapsOnlyWhenThePanelIsTooNarrow) {
 
 INSTANTIATE_TEST_SUITE_P(Panels, CreditWrap,
                          testing::Values(WrapCase{350, true}, WrapCase{1500, false}));
+
+// WCAG's relative luminance of a channel triple.
+double Luminance(int red, int green, int blue) {
+    auto linear = [](int channel) {
+        const double c = channel / 255.0;
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(red) + 0.7152 * linear(green) + 0.0722 * linear(blue);
+}
+
+struct TouchCase {
+    int width, height;
+};
+
+void PrintTo(const TouchCase& c, std::ostream* out) {
+    *out << c.width << " x " << c.height;
+}
+
+class TouchSizing : public Drawing, public testing::WithParamInterface<TouchCase> {
+  protected:
+    void StartForTouch() {
+        OpenScreen(GetParam().width, GetParam().height, 1000);
+        game = std::make_shared<cxGame>();
+        game->SetSizing(ScreenSizing::Touch);
+        game->Init(cxGame::piString, 3);
+        game->SetX(0);
+    }
+};
+
+// For fingers: the credit line in a 12-unit font, every part at 4.5 : 1 or more on the white
+// screen, broken only between words and kept within the panel and the window.
+TEST_P(TouchSizing, theCreditLineIsLargerDarkerAndSplitsNoWord) {
+    const TouchCase& c = GetParam();
+    StartForTouch();
+    Frame();
+    EXPECT_EQ(game->layout.tinyFontSize, 12);
+
+    std::map<float, std::vector<const DrawnPrimitive*>> lines;
+    for (const DrawnPrimitive& p : Drawn())
+        if (p.kind == PrimitiveKind::TextRun && p.state.font == game->View().tinyfont)
+            lines[p.y].push_back(&p);
+    ASSERT_FALSE(lines.empty());
+    const platform::ImageFont& font = *game->View().tinyfont;
+    platform::Text words;
+    for (const auto& [y, runs] : lines) {
+        platform::Text line;
+        for (const DrawnPrimitive* run : runs) {
+            line += run->text;
+            const double contrast =
+                1.05 / (Luminance(run->state.red, run->state.green, run->state.blue) + 0.05);
+            EXPECT_GE(contrast, 4.5) << platform::ToBytes(run->text);
+            EXPECT_EQ(run->state.alpha, 1.0f);
+        }
+        const DrawnPrimitive& last = *runs.back();
+        EXPECT_LE(last.x + static_cast<float>(font.TextWidth(last.text)),
+                  static_cast<float>(c.width - 20))
+            << platform::ToBytes(line);
+        EXPECT_LE(y + static_cast<float>(font.LineHeight()), static_cast<float>(c.height));
+        if (!words.empty()) words += u' ';
+        words += line;
+    }
+    EXPECT_EQ(platform::ToBytes(words), "Cadexaby Aurel 'Moonfly' Brannock-Vell");
+}
+
+// A press up to 12 units beside a slider takes it: 44 across for a 20-wide slider.
+TEST_P(TouchSizing, eachSliderTakesAPressWithinAFingersWidth) {
+    StartForTouch();
+    for (const auto& slider : {game->View().volumeslider, game->View().speedslider}) {
+        const int32_t middle = slider->GetY() + slider->GetHeight() / 2;
+        EXPECT_EQ(slider->TestPosition(slider->GetX() - 12, middle), 1);
+        EXPECT_EQ(slider->TestPosition(slider->GetX() + slider->GetWidth() + 12, middle), 1);
+        EXPECT_EQ(slider->TestPosition(slider->GetX() - 13, middle), 0);
+    }
+    // The two zones stay apart, so a press takes one slider only.
+    EXPECT_LT(game->View().volumeslider->GetX() + 20 + 12, game->View().speedslider->GetX() - 12);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, TouchSizing,
+                         testing::Values(TouchCase{400, 700}, TouchCase{400, 320},
+                                         TouchCase{500, 400}, TouchCase{1920, 1080},
+                                         TouchCase{1170, 2400}));
 
 TEST_F(Drawing, drawsGadgetsFirstThenShadowsCountersIconsAndCredit) {
     Start(cxGame::piString, 3);

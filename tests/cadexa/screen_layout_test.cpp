@@ -43,7 +43,24 @@ TEST_P(LayoutAtSize, theKeypadSlidersAndFontsFollowTheSizeAndTheRestStays) {
         EXPECT_EQ(l.counterShadowOffset, 3.0f);
         EXPECT_EQ(l.creditMargin, 20);
         EXPECT_EQ(l.creditFromBottom, 30);
+        EXPECT_EQ(l.sliderGrabMargin, 0);
+        EXPECT_EQ(l.sizing, ScreenSizing::Desktop);
     }
+}
+
+// Sized for touch, only the sliders' grab zones (44 across) and the credit line's font (12)
+// differ from the desktop's: the screen's drawing otherwise stands where it did.
+TEST_P(LayoutAtSize, touchWidensTheGrabZonesAndTheCreditFontAndMovesNothingElse) {
+    const SizeCase& c = GetParam();
+    const ScreenLayout desk = LayOutScreen(c.width, c.height, 2.0f);
+    const ScreenLayout touch = LayOutScreen(c.width, c.height, 2.0f, ScreenSizing::Touch);
+    EXPECT_EQ(touch.sliderWidth + 2 * touch.sliderGrabMargin, 44);
+    EXPECT_EQ(touch.tinyFontSize, 12);
+    ScreenLayout same = touch;
+    same.sizing = desk.sizing;
+    same.sliderGrabMargin = desk.sliderGrabMargin;
+    same.tinyFontSize = desk.tinyFontSize;
+    EXPECT_TRUE(same == desk);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, LayoutAtSize,

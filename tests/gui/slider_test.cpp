@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <string>
 
 namespace gui {
 namespace {
@@ -207,6 +208,33 @@ TEST_F(Slider, PressThatStartsOutsideDoesNotDragWhenThePointerMovesOver) {
     cxGadget::UpdateAll();
     EXPECT_TRUE(TakeActions().empty());
     EXPECT_FLOAT_EQ(slider->GetSliderPercentage(), 1.0f);
+}
+
+// A vertical slider 20 x 100 at (100, 200): with a margin of 12 a press up to 12 beside it on any
+// side takes the knob, which then follows the pointer as from inside; one further does not.
+TEST_F(Slider, GrabMarginWidensWhereAPressTakesTheKnob) {
+    struct Case {
+        int32_t margin, x, y;
+        bool takes;
+        float position; // after the press, when it takes
+    };
+    for (const Case& c : {Case{12, 88, 250, true, 0.5f}, Case{12, 132, 250, true, 0.5f},
+                          Case{12, 110, 188, true, 1.0f}, Case{12, 110, 312, true, 0.0f},
+                          Case{12, 87, 250, false, 0.0f}, Case{12, 133, 250, false, 0.0f},
+                          Case{12, 110, 187, false, 0.0f}, Case{12, 110, 313, false, 0.0f},
+                          Case{0, 99, 250, false, 0.0f}, Case{-5, 99, 250, false, 0.0f}}) {
+        auto slider = Make(100, 200, 20, 100, cxSlider::VERTICAL);
+        slider->SetGrabMargin(c.margin);
+        slider->SetSliderPercentage(0.9f);
+        const float before = slider->GetSliderPercentage();
+        Press(c.x, c.y);
+        cxGadget::UpdateAll();
+        const std::string where = std::to_string(c.x) + "," + std::to_string(c.y);
+        EXPECT_FLOAT_EQ(slider->GetSliderPercentage(), c.takes ? c.position : before) << where;
+        Release(c.x, c.y);
+        cxGadget::UpdateAll();
+        TakeActions();
+    }
 }
 
 // A slider without length would divide by zero; its knob stays put and nothing is raised.
