@@ -162,6 +162,13 @@ void Frame(void* argument) {
     });
 }
 
+// Here the digit sounds decode only when first asked for, which would lengthen the preview's
+// first frames: one a task instead, while the page waits for the player.
+void TakeInSounds(void* argument) {
+    Run& run = *static_cast<Run*>(argument);
+    if (run.game->TakeInNextSound()) emscripten_async_call(TakeInSounds, argument, 0);
+}
+
 // The start's second task: the canvas and the game screen. The page is told the game is ready,
 // or, once the cause is on the error output, that it cannot start.
 void OpenScreen(void* argument) {
@@ -183,6 +190,7 @@ void OpenScreen(void* argument) {
     EM_ASM({
         if (Module.onGameReady) Module.onGameReady();
     });
+    emscripten_async_call(TakeInSounds, &run, 0);
 }
 
 } // namespace

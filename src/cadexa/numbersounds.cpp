@@ -34,6 +34,15 @@ void TDigitSpeaker::WaitForSounds() {
         Loaded(index);
 }
 
+bool TDigitSpeaker::TakeInNextSound() {
+    for (size_t index = 0; index < loading_.size(); ++index) {
+        if (!loading_[index].valid()) continue;
+        Loaded(index);
+        return true;
+    }
+    return false;
+}
+
 int32_t TDigitSpeaker::PlayDigit(int32_t digit, platform::Channel& channel) {
     if (digit < 0) return 0;
     PlayIfLoaded(Loaded(std::min(static_cast<size_t>(digit), POINT)), channel);

@@ -24,6 +24,9 @@ class TDigitSpeaker : public platform::Object {
     virtual int32_t PlayDigit(int32_t digit, platform::Channel& channel);
     // Returns once the sounds LoadSounds started on are in `numbers` and `point`.
     void WaitForSounds();
+    // Takes in one sound still loading, waiting for it if it must; false once none is left. A
+    // caller without threads spreads the decoding over tasks of its own with it.
+    bool TakeInNextSound();
 
     std::array<std::shared_ptr<platform::Sound>, 10> numbers;
     std::shared_ptr<platform::Sound> point;
