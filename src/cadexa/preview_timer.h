@@ -35,6 +35,7 @@ class TPreviewTimer {
 
     // Stops the preview's clock at `now` until Resume, which lets the wait that was left then
     // run on from its own `now`: a preview held for a while goes on as if no time had passed.
+    // The caller asks for no key in between.
     void Hold(int32_t now);
     void Resume(int32_t now);
 
