@@ -199,9 +199,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE void StartPlaying() {
 }
 
 // The page's button beside the settings opens and closes the picture of misses, as M does on
-// the canvas; once the game is ready, so the page may call it within the gesture that starts it.
+// the canvas, in the next frame: keys typed before the click are taken in first, under the
+// picture as it then stands. Once the game is ready, so the page may call it within the gesture
+// that starts it.
 extern "C" EMSCRIPTEN_KEEPALIVE void ToggleMissPicture() {
-    if (prepared) prepared->game->ToggleMissPicture();
+    if (prepared) prepared->game->ToggleMissPictureAtNextFrame();
 }
 
 // The start's first task: the settings. The screen is opened in a task of its own, so that

@@ -172,6 +172,7 @@ bool cxGame::MarksMissedKey(int32_t now) {
 
 int32_t cxGame::Run() {
     FollowWindowSize();
+    if (std::exchange(_pictureToggleAsked, false)) ToggleMissPicture();
     // Under the picture the game stands still.
     if (!_pictureOpen) {
         if (platform::KeyDown(platform::KEY_RIGHT)) SetX(platform::WrappingAdd(x, 1));
@@ -231,6 +232,11 @@ int32_t cxGame::ToggleMissPicture() {
         _preview.Hold(platform::Millisecs());
     else
         _preview.Resume(platform::Millisecs());
+    return 0;
+}
+
+int32_t cxGame::ToggleMissPictureAtNextFrame() {
+    _pictureToggleAsked = !_pictureToggleAsked;
     return 0;
 }
 

@@ -95,6 +95,9 @@ class cxGame : public TMemoryGame, public std::enable_shared_from_this<cxGame> {
     static constexpr int32_t MISS_PICTURE_KEY = platform::KEY_A + ('M' - 'A');
     // Opens the picture of misses, or closes it and goes on with the game as it was.
     int32_t ToggleMissPicture();
+    // The same at the start of the next frame, once the input that came before the request has
+    // been taken in: for a control outside the game's own input, such as a page's button.
+    int32_t ToggleMissPictureAtNextFrame();
     bool ShowsMissPicture() const { return _pictureOpen; }
     const TMissPicture& MissPicture() const { return _picture; }
 
@@ -168,6 +171,7 @@ class cxGame : public TMemoryGame, public std::enable_shared_from_this<cxGame> {
     const SequenceRecord* _record = nullptr;
     platform::Text _skipped; // the sequence before From, which only the picture shows
     bool _pictureOpen = false;
+    bool _pictureToggleAsked = false;
     TMissPicture _picture;
     // Holds the screen weakly for the input hook, which holds its context.
     std::shared_ptr<platform::Object> _inputLink;

@@ -342,6 +342,29 @@ TEST_F(Picture, takesNoAnswerWhileOpen) {
     EXPECT_TRUE(game->View().preview.Running()) << "the level was completed: the next preview";
 }
 
+// Asked for from outside the game's input, the picture opens or closes in the next frame,
+// after the keys that came before: one typed under the picture is still no answer.
+TEST_F(Picture, askedForFromOutsideTogglesAfterTheInputBeforeIt) {
+    Start(cxGame::piString, 3);
+    RunPreview();
+    game->ToggleMissPictureAtNextFrame();
+    EXPECT_FALSE(game->ShowsMissPicture());
+    Frame();
+    EXPECT_TRUE(game->ShowsMissPicture());
+
+    game->ToggleMissPictureAtNextFrame();
+    Type("9");
+    Frame();
+    EXPECT_FALSE(game->ShowsMissPicture());
+    EXPECT_EQ(game->View().fails, 0);
+    EXPECT_TRUE(Spoken().empty());
+    // Asked for twice before a frame, it stays as it is.
+    game->ToggleMissPictureAtNextFrame();
+    game->ToggleMissPictureAtNextFrame();
+    Frame();
+    EXPECT_FALSE(game->ShowsMissPicture());
+}
+
 // The preview waits while the picture is open and goes on with the wait it had left, so each
 // key comes as long after the one before as without the picture, plus the time it was open;
 // nothing is spoken meanwhile.
