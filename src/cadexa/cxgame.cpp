@@ -228,10 +228,12 @@ int32_t cxGame::ToggleMissPicture() {
     _pictureOpen = !_pictureOpen;
     // The preview goes on where it stopped, with the wait that was left; the word that was
     // sounding is not cut off.
-    if (_pictureOpen)
+    if (_pictureOpen) {
         _preview.Hold(platform::Millisecs());
-    else
+        Say(TMissPicture::Summary(PictureContent()));
+    } else {
         _preview.Resume(platform::Millisecs());
+    }
     return 0;
 }
 

@@ -111,6 +111,19 @@ std::string PlayedTimeText(uint64_t seconds) {
     return std::to_string(minutes / 60) + " h " + TwoDigits(minutes % 60) + " min";
 }
 
+platform::Text TMissPicture::Summary(const MissPictureContent& content) {
+    if (!content.record) return platform::Text(RECORDS_OFF);
+    const SequenceRecord& record = *content.record;
+    std::string line = "Your misses. Best level: " + std::to_string(record.best) +
+                       ". Time played: " + PlayedTimeText(record.secondsPlayed) + ". ";
+    const uint32_t most = MostMissed(record, content.length);
+    if (most == 0) return platform::ToText(line + "No misses yet.");
+    const auto first = std::find(record.misses.begin(), record.misses.end(), most);
+    const auto position = static_cast<uint64_t>(first - record.misses.begin()) + 1;
+    return platform::ToText(line + "Missed most: character " + std::to_string(position) + ", " +
+                            std::to_string(most) + (most == 1 ? " time." : " times."));
+}
+
 const std::shared_ptr<platform::ImageFont>& TMissPicture::SizedFont::For(int32_t newSize,
                                                                          float newDensity) {
     if (!font || size != newSize || density != newDensity) {

@@ -80,6 +80,10 @@ class TMissPicture {
         u"Records are off: put Records=1 in the [Coach] section of settings.ini to keep them.";
     static constexpr platform::TextView TITLE = u"Your misses (M goes back to the game)";
 
+    // What the picture shows, in a line for a player who cannot see it: the best level, the time
+    // played and the character missed most, or how to turn records on.
+    static platform::Text Summary(const MissPictureContent& content);
+
     // Draws the whole window over, at the layout's size.
     void Draw(const MissPictureContent& content, const ScreenLayout& layout);
     // The strip as last drawn and the top-left corner of its first cell.

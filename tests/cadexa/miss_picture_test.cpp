@@ -292,6 +292,68 @@ TEST_F(Picture, withoutRecordsSaysHowToTurnThemOn) {
     EXPECT_FALSE(Shows(u"Level: 0"));
 }
 
+struct SummaryCase {
+    const char* name;
+    bool records;
+    std::vector<uint32_t> misses;
+    const char* said;
+};
+
+void PrintTo(const SummaryCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class SaidPicture : public Picture, public testing::WithParamInterface<SummaryCase> {};
+
+// A screen reader hears what the picture shows as it opens.
+TEST_P(SaidPicture, isPutIntoWordsAsItOpens) {
+    const SummaryCase& c = GetParam();
+    SequenceRecord record;
+    record.best = 4;
+    record.secondsPlayed = 3725;
+    record.misses = c.misses;
+    std::vector<std::string> said;
+    Start(cxGame::piString, 3);
+    game->SetAnnouncer(
+        [&](const platform::Text& words) { said.push_back(platform::ToBytes(words)); });
+    game->SetRecord(c.records ? &record : nullptr);
+    RunPreview();
+    said.clear();
+    Type(M);
+    Frame();
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_EQ(said[0], c.said);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, SaidPicture,
+    testing::Values(SummaryCase{"off",
+                                false,
+                                {},
+                                "Records are off: put Records=1 in the [Coach] section of "
+                                "settings.ini to keep them."},
+                    SummaryCase{
+                        "none missed",
+                        true,
+                        {0, 0},
+                        "Your misses. Best level: 4. Time played: 1 h 02 min. No misses yet."},
+                    SummaryCase{"missed once",
+                                true,
+                                {0, 0, 1},
+                                "Your misses. Best level: 4. Time played: 1 h 02 min. Missed most: "
+                                "character 3, 1 time."},
+                    // The first of two that were missed most.
+                    SummaryCase{"missed most twice",
+                                true,
+                                {0, 2, 5, 1, 5},
+                                "Your misses. Best level: 4. Time played: 1 h 02 min. Missed most: "
+                                "character 3, 5 times."}),
+    [](const testing::TestParamInfo<SummaryCase>& test) {
+        std::string name = test.param.name;
+        std::replace(name.begin(), name.end(), ' ', '_');
+        return name;
+    });
+
 // --- The game under the picture ----------------------------------------------------------
 
 TEST_F(Picture, opensAndClosesOnItsKeyAndTheScreenComesBackAsItWas) {
