@@ -191,7 +191,8 @@ void TMissPicture::DrawStrip(const MissPictureContent& content, float left, floa
     const auto columns = static_cast<size_t>(s.columns);
     for (size_t rowStart = 0; rowStart < shown; rowStart += columns) {
         const size_t rowEnd = std::min(shown, rowStart + columns);
-        const float y = top + static_cast<float>(rowStart / columns) * cell;
+        const size_t row = rowStart / columns;
+        const float y = top + static_cast<float>(row) * cell;
         for (size_t run = rowStart; run < rowEnd;) {
             const Rgb fill = ShadeOf(MissesAt(record, run), most).fill;
             size_t next = run + 1;
@@ -209,9 +210,12 @@ void TMissPicture::DrawStrip(const MissPictureContent& content, float left, floa
         const char16_t character = content.sequence[i];
         const platform::TextView text(&character, 1);
         const float x = left + static_cast<float>(i % columns) * cell;
-        const float y = top + static_cast<float>(i / columns) * cell;
+        const size_t row = i / columns;
+        const float y = top + static_cast<float>(row) * cell;
+        // Centred on whole units, as the keys' labels are.
+        const int32_t inset = (s.cell - platform::TextWidth(text)) / 2;
         SetColour(ShadeOf(MissesAt(record, i), most).ink);
-        platform::DrawText(text, x + static_cast<float>((s.cell - platform::TextWidth(text)) / 2),
+        platform::DrawText(text, x + static_cast<float>(inset),
                            y + (rowHeight - static_cast<float>(platform::TextHeight(text))) / 2);
     }
 }
@@ -232,8 +236,8 @@ void TMissPicture::DrawScale(uint32_t most, float left, float top, int32_t lineH
         platform::DrawRect(x, top, side * 2.0f, side - 1.0f);
         const platform::Text count = platform::ToText(std::to_string(misses));
         SetColour(shade.ink);
-        platform::DrawText(count, x + side - static_cast<float>(platform::TextWidth(count) / 2),
-                           top + 1.0f);
+        const int32_t half = platform::TextWidth(count) / 2;
+        platform::DrawText(count, x + side - static_cast<float>(half), top + 1.0f);
         x += side * 2.0f;
     }
     SetColour(BLACK);
