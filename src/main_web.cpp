@@ -207,6 +207,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE void StartPlaying() {
     emscripten_set_main_loop_arg(Frame, prepared, 0, 0);
 }
 
+// The page's button beside the settings opens and closes the picture of misses, as M does on
+// the canvas, in the next frame: keys typed before the click are taken in first, under the
+// picture as it then stands. Once the game is ready, so the page may call it within the gesture
+// that starts it.
+extern "C" EMSCRIPTEN_KEEPALIVE void ToggleMissPicture() {
+    if (prepared) prepared->game->ToggleMissPictureAtNextFrame();
+}
+
 // The start's first task: the settings. The screen is opened in a task of its own, so that
 // the page can answer the player in between.
 int main() {

@@ -7,6 +7,7 @@
 #include "platform/text.h"
 #include "platform/wrapping_int.h"
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -28,6 +29,12 @@ constexpr int32_t PAUSE_AFTER_LEVEL_MS = 400;
 // About a second: long enough to see, over before the replay is well under way.
 constexpr int32_t MISS_MARK_MS = 1000;
 constexpr char16_t POINT = u'.';
+// Ahead of the gadgets' hook, which is at 0.
+constexpr int INPUT_HOOK_PRIORITY = 1;
+
+struct GameLink : platform::Object {
+    std::weak_ptr<cxGame> game;
+};
 
 } // namespace
 
@@ -48,6 +55,10 @@ cxGame::cxGame(std::string soundFolder)
       _channel(platform::AllocChannel()),
       _shadowimg(platform::LoadImage("incbin::Img/shadow.png")) {}
 
+cxGame::~cxGame() {
+    if (_inputLink) platform::RemoveHook(platform::EMIT_EVENT_HOOK, &InputHook, _inputLink);
+}
+
 void cxGame::SetCoach(const CoachSettings& coach) {
     _coach = coach;
     _preview.Shape(coach.previewTail, coach.group);
@@ -57,12 +68,19 @@ void cxGame::SetSizing(ScreenSizing sizing) {
     _sizing = sizing;
 }
 
+void cxGame::SetRecord(const SequenceRecord* record) {
+    _record = record;
+}
+
 int32_t cxGame::Init(const platform::Text& memstring, int32_t start) {
     // The stretch practised is the whole sequence as far as the rule and the preview know.
-    if (_coach.from > 1)
-        TMemoryGame::Init(memstring.substr(static_cast<size_t>(_coach.from) - 1), start);
-    else
+    if (_coach.from > 1) {
+        const auto skipped = static_cast<size_t>(_coach.from) - 1;
+        TMemoryGame::Init(memstring.substr(skipped), start);
+        _skipped = memstring.substr(0, skipped);
+    } else {
         TMemoryGame::Init(memstring, start);
+    }
     // No wait: the first key is due on the first frame.
     _preview.Start(start, platform::Deadline());
     layout = LayOutScreen(platform::GraphicsWidth(), platform::GraphicsHeight(),
@@ -71,6 +89,10 @@ int32_t cxGame::Init(const platform::Text& memstring, int32_t start) {
     h = layout.keypadHeight;
 
     const auto self = shared_from_this();
+    auto link = std::make_shared<GameLink>();
+    link->game = self;
+    _inputLink = link;
+    platform::AddHook(platform::EMIT_EVENT_HOOK, &InputHook, _inputLink, INPUT_HOOK_PRIORITY);
     numpad = gui::cxGadget::New<cxNumpad>();
     numpad->Init(x, 0, w, h);
     numpad->SetCallback(&PadCallback, self);
@@ -160,10 +182,14 @@ bool cxGame::MarksMissedKey(int32_t now) {
 
 int32_t cxGame::Run() {
     FollowWindowSize();
-    if (platform::KeyDown(platform::KEY_RIGHT)) SetX(platform::WrappingAdd(x, 1));
-    if (platform::KeyDown(platform::KEY_LEFT)) SetX(platform::WrappingAdd(x, -1));
-    gui::cxGadget::UpdateAll();
-    PreviewStep();
+    if (std::exchange(_pictureToggleAsked, false)) ToggleMissPicture();
+    // Under the picture the game stands still.
+    if (!_pictureOpen) {
+        if (platform::KeyDown(platform::KEY_RIGHT)) SetX(platform::WrappingAdd(x, 1));
+        if (platform::KeyDown(platform::KEY_LEFT)) SetX(platform::WrappingAdd(x, -1));
+        gui::cxGadget::UpdateAll();
+        PreviewStep();
+    }
     Announce();
     Render();
     return 0;
@@ -206,6 +232,49 @@ int32_t cxGame::PadEvent(const gui::cxEvent& event) {
     else if (key >= 0 && key <= 9)
         NextChar(u'0' + key);
     return 0;
+}
+
+int32_t cxGame::ToggleMissPicture() {
+    _pictureOpen = !_pictureOpen;
+    // The preview goes on where it stopped, with the wait that was left; the word that was
+    // sounding is not cut off.
+    if (_pictureOpen) {
+        _preview.Hold(platform::Millisecs());
+        Say(TMissPicture::Summary(PictureContent()));
+    } else {
+        _preview.Resume(platform::Millisecs());
+    }
+    return 0;
+}
+
+int32_t cxGame::ToggleMissPictureAtNextFrame() {
+    _pictureToggleAsked = !_pictureToggleAsked;
+    return 0;
+}
+
+MissPictureContent cxGame::PictureContent() const {
+    MissPictureContent content{_record, {_skipped, _memstring}, 0};
+    if (!_record) return content;
+    // What the player has met of the sequence: as far as a preview or a miss has reached.
+    const size_t reached =
+        _skipped.size() + static_cast<size_t>(std::max(_lastindex, _preview.Furthest() + 1));
+    content.length = std::min(content.sequence.size(), std::max(reached, _record->misses.size()));
+    return content;
+}
+
+platform::ObjectPtr cxGame::InputHook(int32_t, platform::ObjectPtr data,
+                                      platform::ObjectPtr context) {
+    const auto* link = dynamic_cast<const GameLink*>(context.get());
+    const auto game = link ? link->game.lock() : nullptr;
+    const auto* event = dynamic_cast<const platform::Event*>(data.get());
+    if (!game || !event) return data;
+    if (event->id == platform::EVENT_KEYDOWN && event->data == MISS_PICTURE_KEY) {
+        game->ToggleMissPicture();
+        return nullptr;
+    }
+    // Releases still reach the gadgets, so that nothing stays pressed once the picture closes.
+    const bool release = event->id == platform::EVENT_KEYUP || event->id == platform::EVENT_MOUSEUP;
+    return game->_pictureOpen && !release ? nullptr : data;
 }
 
 int32_t cxGame::SetVolume(float volume) {

@@ -9,20 +9,25 @@
 // The coach's settings, all off by default, add to this: a miss marked on the key that was
 // expected and named on the right panel, a stretch of the sequence to practise, and a preview
 // shaped for practice.
+// A key opens the picture of the player's misses over the whole screen and closes it again;
+// while it is open the game takes no answers and its preview waits.
 // Left out on purpose: saving anything, bounds on the keypad offset, a game-over state.
 #include "cadexa/coach_settings.h"
 #include "cadexa/memorygame.h"
+#include "cadexa/miss_picture.h"
 #include "cadexa/numbersounds.h"
 #include "cadexa/numpad.h"
 #include "cadexa/preview_timer.h"
 #include "cadexa/screen_layout.h"
 #include "cadexa/screen_words.h"
+#include "cadexa/sequence_record.h"
 #include "cadexa/settings.h"
 #include "gui/slider.h"
 #include "platform/audio/audio.h"
 #include "platform/clock/deadline.h"
 #include "platform/font/font.h"
 #include "platform/image/image.h"
+#include "platform/input/input.h"
 
 #include <array>
 #include <cstdint>
@@ -46,11 +51,17 @@ class cxGame : public TMemoryGame, public std::enable_shared_from_this<cxGame> {
     // folder. The screen must be held by a shared_ptr before Init, which hands it to the
     // gadgets as their callback context.
     explicit cxGame(std::string soundFolder = "Sound");
+    ~cxGame() override;
+    cxGame(const cxGame&) = delete;
+    cxGame& operator=(const cxGame&) = delete;
 
     // Before Init: what the coach adds to the game. From cuts the sequence Init is given.
     void SetCoach(const CoachSettings& coach);
     // Before Init: who the screen is sized for, the desktop unless said.
     void SetSizing(ScreenSizing sizing);
+    // What the player's records hold of this sequence, for the picture of misses; null when
+    // records are off. The record is the caller's and must outlive the screen or be unset.
+    void SetRecord(const SequenceRecord* record);
     // Lays the screen out for the open window and loads sounds, fonts and images; once.
     int32_t Init(const platform::Text& memstring, int32_t start) override;
     int32_t NextChar(int32_t c) override;
@@ -83,6 +94,16 @@ class cxGame : public TMemoryGame, public std::enable_shared_from_this<cxGame> {
     // A line the screen shows from now on, said with the frame's other words: the hook for
     // lines that come and go, such as a miss shown to the player.
     int32_t Say(platform::TextView line);
+
+    // The key that opens and closes the picture of misses: M.
+    static constexpr int32_t MISS_PICTURE_KEY = platform::KEY_A + ('M' - 'A');
+    // Opens the picture of misses, or closes it and goes on with the game as it was.
+    int32_t ToggleMissPicture();
+    // The same at the start of the next frame, once the input that came before the request has
+    // been taken in: for a control outside the game's own input, such as a page's button.
+    int32_t ToggleMissPictureAtNextFrame();
+    bool ShowsMissPicture() const { return _pictureOpen; }
+    const TMissPicture& MissPicture() const { return _picture; }
 
     static int32_t PadCallback(gui::cxEventPtr event, platform::ObjectPtr context);
     static int32_t SliderCallback(gui::cxEventPtr event, platform::ObjectPtr context);
@@ -152,6 +173,19 @@ class cxGame : public TMemoryGame, public std::enable_shared_from_this<cxGame> {
     ScreenSizing _sizing = ScreenSizing::Desktop;
     int32_t _judged = 0; // where the character NextChar judges last was asked for
     std::optional<Miss> _miss;
+    const SequenceRecord* _record = nullptr;
+    platform::Text _skipped; // the sequence before From, which only the picture shows
+    bool _pictureOpen = false;
+    bool _pictureToggleAsked = false;
+    TMissPicture _picture;
+    // Holds the screen weakly for the input hook, which holds its context.
+    std::shared_ptr<platform::Object> _inputLink;
+
+    // Ahead of the gadgets: the picture's key, and while the picture is open, the presses and
+    // moves that would reach the keypad and the sliders underneath.
+    static platform::ObjectPtr InputHook(int32_t hookId, platform::ObjectPtr data,
+                                         platform::ObjectPtr context);
+    MissPictureContent PictureContent() const;
 
     int32_t PreviewStep();
     void Announce();

@@ -214,6 +214,10 @@ const platform::Text& cxGame::CounterLine::For(platform::TextView label, int32_t
 }
 
 void cxGame::Render() {
+    if (_pictureOpen) {
+        _picture.Draw(PictureContent(), layout);
+        return;
+    }
     gui::cxGadget::RenderAll();
     DrawKeypadShadows(*this);
     const platform::Text& level = _levelline.For(LEVEL_LABEL, _preview.Furthest());

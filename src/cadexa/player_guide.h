@@ -14,13 +14,14 @@ struct GuideRow {
     const char* does;
 };
 
-inline constexpr std::array<GuideRow, 7> CONTROLS = {{
+inline constexpr std::array<GuideRow, 8> CONTROLS = {{
     {"0 to 9, main keyboard or number block", "press that key"},
     {"'.' or ',', or the number block's point", "press the point key"},
     {"mouse click on a key", "press that key"},
     {"drag the volume slider's knob", "set the volume; top is loudest"},
     {"drag the speed slider's knob", "set the preview speed; top is fastest"},
     {"hold Left or Right arrow", "move the keypad one pixel per frame, for this run only"},
+    {"M", "open or close the picture of your misses; the game waits while it is open"},
     {"hold Escape, or close the window", "quit"},
 }};
 

@@ -1,6 +1,7 @@
 #include "cadexa/preview_timer.h"
 
 #include "cadexa/int_math.h"
+#include "platform/wrapping_int.h"
 
 #include <algorithm>
 
@@ -15,6 +16,16 @@ void TPreviewTimer::Start(int32_t keys, platform::Deadline start) {
 void TPreviewTimer::Shape(int32_t tail, int32_t group) {
     _tail = tail;
     _group = group;
+}
+
+void TPreviewTimer::Hold(int32_t now) {
+    _held.reset();
+    if (!_previewtime.Passed(now)) _held = platform::WrappingSubtract(*_previewtime.At(), now);
+}
+
+void TPreviewTimer::Resume(int32_t now) {
+    if (_held) _previewtime = platform::Deadline(now, *_held);
+    _held.reset();
 }
 
 std::optional<int32_t> TPreviewTimer::KeyDue(int32_t now, platform::TextView sequence) {

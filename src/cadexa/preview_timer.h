@@ -33,6 +33,12 @@ class TPreviewTimer {
     // the next key, or ends the preview after the last. Without a running preview, nothing.
     void Pressed(int32_t now, float paceMultiplier);
 
+    // Stops the preview's clock at `now` until Resume, which lets the wait that was left then
+    // run on from its own `now`: a preview held for a while goes on as if no time had passed.
+    // The caller asks for no key in between.
+    void Hold(int32_t now);
+    void Resume(int32_t now);
+
     // While a preview runs, or waits to start, presses are not judged.
     bool Running() const { return _previewto >= 0; }
     // The keys of the running preview; -1 on the player's turn.
@@ -47,6 +53,7 @@ class TPreviewTimer {
     int32_t _currentlevel = 0;
     int32_t _tail = 0;
     int32_t _group = 0;
+    std::optional<int32_t> _held; // the wait left when held; none once it had passed
 };
 
 } // namespace cadexa

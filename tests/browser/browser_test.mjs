@@ -92,12 +92,27 @@ function installProbes(silence) {
     drawing.drew = false;
     const canvas = gl.canvas;
     const red = [];
+    let white = 0;
     for (let key = 0; key <= 10; ++key) {
       const [x, y] = window.keyPoint(key, canvas);
       gl.readPixels(x, canvas.height - 1 - y, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, pixel);
       if (pixel[0] === 255 && pixel[1] === 0 && pixel[2] === 0) red.push(key);
+      if (pixel[0] === 255 && pixel[1] === 255 && pixel[2] === 255) white += 1;
     }
     window.drawnFrames = (window.drawnFrames ?? 0) + 1;
+    if (window.watchMissPicture) {
+      // Where the picture of misses writes its title: from 10 to 200 across, 10 to 30 down, in
+      // a page's pixels. Dark pixels there, with every key's point white, are the picture.
+      const ratio = canvas.height / canvas.clientHeight;
+      const [left, top, width, height] = [10, 10, 190, 20].map((length) => Math.round(length * ratio));
+      const band = new Uint8Array(4 * width * height);
+      gl.readPixels(left, canvas.height - top - height, width, height, gl.RGBA, gl.UNSIGNED_BYTE, band);
+      let dark = 0;
+      for (let i = 0; i < band.length; i += 4)
+        if (band[i] < 90 && band[i + 1] < 90 && band[i + 2] < 90) dark += 1;
+      window.missPictureShown = white === 11 && dark > 0;
+      window.keypadShown = white === 0;
+    }
     if (window.watchVolumeSlider) {
       // The volume slider's track, as drawn: its slider right of the keypad by a fifth of the
       // keypad's width, the track 10 units inside it, a unit being a page's pixel.
@@ -657,6 +672,37 @@ try {
     await answer(large, 'clicked', [3, POINT, 1, 4], piPreview(5));
     await answer(large, 'penned', PI_KEYS.slice(0, 5), piPreview(6));
     await large.browserContext().close();
+  });
+
+  await test('the button beside the settings starts the game with the picture of misses in the canvas, and closes it', async () => {
+    const viewer = await openPage();
+    await quietly(viewer, 'window.watchMissPicture = true');
+    const button = async () => quietly(viewer, `(() => {
+      const box = document.getElementById('misses').getBoundingClientRect();
+      return [box.left + box.width / 2, box.top + box.height / 2];
+    })()`);
+    const settingsBox = await quietly(viewer,
+      `document.getElementById('settings').getBoundingClientRect().top`);
+    const [x, y] = await button();
+    check(y > settingsBox, 'the button is not beside the settings');
+    await viewer.mouse.click(x, y);
+    await untilQuietly(viewer, 'window.missPictureShown === true', 30000);
+    check(await quietly(viewer, `document.getElementById('start').hidden`),
+      'the start screen still covers the canvas');
+    // The preview waited under the picture; M on the canvas closes it as the button does.
+    const since = await pageNow(viewer);
+    await viewer.keyboard.press('m');
+    await untilQuietly(viewer, 'window.keypadShown === true', 30000);
+    await previewAfter(viewer, since, piPreview(3));
+    // A key typed under the picture is no answer: else the level's answer below would follow a
+    // fail, and a replay of three keys would come instead of a preview of four.
+    await viewer.mouse.click(...(await button()));
+    await untilQuietly(viewer, 'window.missPictureShown === true', 30000);
+    await viewer.keyboard.press('7');
+    await viewer.mouse.click(...(await button()));
+    await untilQuietly(viewer, 'window.keypadShown === true', 30000);
+    await answer(viewer, 'typed', PI_KEYS.slice(0, 3), piPreview(4));
+    await viewer.browserContext().close();
   });
 
   await test('a screen reader meets a labelled canvas, a start and a form reached by keys alone, and hears "Your turn" after the first preview', async () => {

@@ -1,5 +1,6 @@
 #include "cadexa/preview_timer.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <limits>
 #include <ostream>
@@ -217,6 +218,42 @@ INSTANTIATE_TEST_SUITE_P(
                   {{1, 0}, {4, 231}, {1, 772}}},
         ShapeCase{"group_of_one_doubles_every_wait", 3, 0, 1, {{3, 0}, {POINT, 301}, {1, 735}}}),
     [](const testing::TestParamInfo<ShapeCase>& test) { return test.param.name; });
+
+struct HoldCase {
+    int32_t startedAt;
+    int32_t heldAt; // ms after the start, with the first key due 400 ms after it
+    int32_t heldFor;
+};
+
+void PrintTo(const HoldCase& c, std::ostream* out) {
+    *out << "held at " << c.heldAt << " from " << c.startedAt;
+}
+
+class HeldPreview : public testing::TestWithParam<HoldCase> {};
+
+// The wait left when held runs on after Resume: the key comes as late as it would have plus
+// the time held, or at once when it was already due.
+TEST_P(HeldPreview, goesOnWithTheWaitItHadLeft) {
+    const HoldCase& c = GetParam();
+    auto at = [&](int64_t ms) {
+        return static_cast<int32_t>(static_cast<uint32_t>(c.startedAt) + static_cast<uint32_t>(ms));
+    };
+    TPreviewTimer timer;
+    timer.Start(3, platform::Deadline(c.startedAt, 400));
+    timer.Hold(at(c.heldAt));
+    timer.Resume(at(int64_t{c.heldAt} + c.heldFor));
+    int64_t due = -1;
+    for (int64_t ms = int64_t{c.heldAt} + c.heldFor; ms < 20000 && due < 0; ++ms)
+        if (timer.KeyDue(at(ms), u"314")) due = ms;
+    EXPECT_EQ(due, std::max(c.heldAt, 401) + c.heldFor);
+}
+
+INSTANTIATE_TEST_SUITE_P(Holds, HeldPreview,
+                         testing::Values(HoldCase{1000, 0, 5000}, HoldCase{1000, 100, 5000},
+                                         HoldCase{1000, 400, 5000}, HoldCase{1000, 401, 5000},
+                                         HoldCase{1000, 900, 70}, HoldCase{1000, 100, 0},
+                                         // Across the clock's wrap.
+                                         HoldCase{MAX - 200, 100, 5000}));
 
 } // namespace
 } // namespace cadexa

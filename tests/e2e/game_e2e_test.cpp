@@ -412,6 +412,47 @@ TEST_F(Game, withShowMissAWrongKeyFramesTheExpectedKeyAndTheMissIsNamed) {
     EXPECT_EQ(game.Stderr().find("settings.ini"), std::string::npos) << "the key is accepted";
 }
 
+// Whether the band at the top left, where the picture of misses writes its title, holds dark
+// text; the keys' labels reach into it too, so it tells the picture only once the keys are gone.
+bool TitleWritten(const XwdImage& shot) {
+    const int scale = ScaleOf(shot);
+    for (int y = 10 * scale; y < 30 * scale; ++y)
+        for (int x = 10 * scale; x < 200 * scale; ++x)
+            if (IsDark(shot.At(x, y))) return true;
+    return false;
+}
+
+// M covers the game with the picture of misses (without records, its line on how to keep
+// them) and M again brings the game back; a wrong key typed in between is no answer.
+TEST_F(Game, theMKeyOpensThePictureOfMissesAndClosesItAgain) {
+    StartAndWaitForTheFirstFrame();
+    const std::optional<XwdImage> turn = WaitForThePlayersTurn();
+    ASSERT_TRUE(turn.has_value());
+    ASSERT_TRUE(IsGrey(KeyColour(*turn, 5)));
+    game.Xdotool("key m");
+
+    std::optional<XwdImage> shot;
+    const bool opened = PollUntil(
+        [&] {
+            shot = game.Screenshot();
+            return shot && IsWhite(KeyColour(*shot, 5)) && IsWhite(KeyColour(*shot, 1));
+        },
+        PLAY_TIMEOUT, 30ms);
+    ASSERT_TRUE(opened) << "the keypad is still drawn";
+    EXPECT_TRUE(TitleWritten(*shot));
+
+    game.Xdotool("key 7 m");
+    const bool closed = PollUntil(
+        [&] {
+            shot = game.Screenshot();
+            return shot && IsGrey(KeyColour(*shot, 5));
+        },
+        PLAY_TIMEOUT, 30ms);
+    ASSERT_TRUE(closed);
+    EXPECT_EQ(FailsLine(*shot), FailsLine(*turn)) << "the 7 typed under the picture counted";
+    EXPECT_EQ(LevelLine(*shot), LevelLine(*turn));
+}
+
 TEST_F(Game, fromAnyCharacterThePreviewBeginsThere) {
     game.WriteSettings(Settings("String=11111111115555555555\nStart=10\n", "Preview Time=20\n") +
                        "[Coach]\nFrom=11\n");

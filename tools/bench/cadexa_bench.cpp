@@ -484,6 +484,21 @@ int main(int argc, char** argv) {
         if (i == 0) Post(platform::EVENT_KEYDOWN, platform::KEY_RIGHT);
     }));
     Post(platform::EVENT_KEYUP, platform::KEY_RIGHT);
+    // The picture of misses over the whole window, every character of the sequence on its own
+    // cell with its character, neighbours in different shades: the most it draws for pi.
+    cadexa::SequenceRecord record;
+    for (size_t i = 0; i < cadexa::cxGame::piString.size(); ++i)
+        record.misses.push_back(static_cast<uint32_t>(i % 7));
+    game->SetRecord(&record);
+    const auto typeM = [] {
+        Post(platform::EVENT_KEYDOWN, cadexa::cxGame::MISS_PICTURE_KEY);
+        Post(platform::EVENT_KEYUP, cadexa::cxGame::MISS_PICTURE_KEY);
+    };
+    runs.push_back(Run("misses picture", *game, frames, [&](int i) {
+        if (i == 0) typeM();
+    }));
+    typeM();
+    game->SetRecord(nullptr);
     for (const Measured& m : runs)
         Print(m);
     std::printf("\npeak RSS %ld kB; %llu frames presented\n", Usage().maxRssKb,
