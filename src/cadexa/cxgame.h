@@ -8,13 +8,16 @@
 // (so the pace does not depend on the frame rate), and on the embedded images and font.
 // The coach's settings, all off by default, add to this: a miss marked on the key that was
 // expected and named on the right panel, a stretch of the sequence to practise, and a preview
-// shaped for practice.
-// Left out on purpose: saving anything, bounds on the keypad offset, a game-over state.
+// shaped for practice, and records kept of the sequence (record_keeper.h), whose best level the
+// panel shows.
+// Left out on purpose: saving anything but the records, bounds on the keypad offset, a game-over
+// state.
 #include "cadexa/coach_settings.h"
 #include "cadexa/memorygame.h"
 #include "cadexa/numbersounds.h"
 #include "cadexa/numpad.h"
 #include "cadexa/preview_timer.h"
+#include "cadexa/record_keeper.h"
 #include "cadexa/screen_layout.h"
 #include "cadexa/screen_words.h"
 #include "cadexa/settings.h"
@@ -120,6 +123,13 @@ class cxGame : public TMemoryGame, public std::enable_shared_from_this<cxGame> {
     // Whether the expected key is marked at clock reading `now`.
     bool MarksMissedKey(int32_t now);
 
+    // The record of the sequence played, for the panel's best level; null for no records.
+    void SetRecord(const SequenceRecord* record);
+    // After Init: keeps the sequence's records with it, and shows its record.
+    void KeepRecords(std::shared_ptr<RecordKeeper> keeper);
+    // Null without records.
+    RecordKeeper* Records() const { return _keeper.get(); }
+
     FieldView View() const {
         return {_volumeslider, _speedslider, _channel, _volume,    _preview,
                 _fails,        _speedmulti,  _bigfont, _smallfont, _tinyfont,
@@ -147,6 +157,8 @@ class cxGame : public TMemoryGame, public std::enable_shared_from_this<cxGame> {
     CoachSettings _coach;
     int32_t _judged = 0; // where the character NextChar judges last was asked for
     std::optional<Miss> _miss;
+    const SequenceRecord* _record = nullptr;
+    std::shared_ptr<RecordKeeper> _keeper;
 
     int32_t PreviewStep();
     void Announce();
@@ -173,6 +185,7 @@ class cxGame : public TMemoryGame, public std::enable_shared_from_this<cxGame> {
     };
     CounterLine _levelline;
     CounterLine _failsline;
+    CounterLine _bestline;
 };
 
 } // namespace cadexa
