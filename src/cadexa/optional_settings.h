@@ -53,8 +53,9 @@ inline constexpr std::array<OptionalSetting, 8> OPTIONAL_SETTINGS = {{
      "0 or more", IsCount},
     {u"Coach", u"Records", u"0",
      "1 keeps, for each sequence, the best level, the levels completed, the fails, the time "
-     "played and the misses at each character in records.ini, and the right panel shows the "
-     "best level",
+     "played and the misses at each character in records.ini (beside settings.ini in a "
+     "portable copy, else in $XDG_STATE_HOME/cadexa, by default ~/.local/state/cadexa), and "
+     "the right panel shows the best level",
      "0 or 1", IsSwitch},
     {u"Coach", u"Review", u"0",
      "1, with Records=1, starts each game at the stretch of 10 characters missed most, recent "
