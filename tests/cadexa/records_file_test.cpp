@@ -122,6 +122,16 @@ class RecordsFileOnDisk : public testing::Test {
     testing_support::TempFolder folder;
     std::string path = folder.PathOf("records.ini");
 
+    // Loads the file, and what it says on stderr: one line, naming the file.
+    std::string LoadSaying(RecordsFile& records) {
+        testing::internal::CaptureStderr();
+        records.Load();
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+        EXPECT_NE(said.find(path), std::string::npos) << said;
+        return said;
+    }
+
     void WriteRecords(const RecordsFile& records) {
         const platform::Bytes bytes = records.Bytes();
         folder.Write("records.ini", std::string(bytes.begin(), bytes.end()));
@@ -168,11 +178,7 @@ TEST_P(DamagedRecords, areKeptAsABackupWithOneLineBeforeNewOnesStart) {
     const DamageCase& c = GetParam();
     folder.Write("records.ini", c.text);
     RecordsFile records(path);
-    testing::internal::CaptureStderr();
-    records.Load();
-    const std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
-    EXPECT_NE(said.find(path), std::string::npos) << said;
+    const std::string said = LoadSaying(records);
     EXPECT_NE(said.find(c.cause), std::string::npos) << said;
     EXPECT_NE(said.find("records.ini.bak"), std::string::npos) << said;
     EXPECT_EQ(folder.Read("records.ini.bak"), c.text);
@@ -196,11 +202,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(RecordsFileOnDisk, leavesAloneWhatItCannotRead) {
     std::filesystem::create_directory(path);
     RecordsFile records(path);
-    testing::internal::CaptureStderr();
-    records.Load();
-    const std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
-    EXPECT_NE(said.find(path), std::string::npos) << said;
+    LoadSaying(records);
     EXPECT_TRUE(records.LeftAlone());
     EXPECT_TRUE(std::filesystem::is_directory(path));
     EXPECT_FALSE(folder.IsFile("records.ini.bak"));

@@ -132,29 +132,18 @@ TEST_P(StartWithRecords, startsWhereTheRecordsSay) {
               c.records == platform::Text(u"1"));
 }
 
+// Two misses at pi's 21st character: the stretch to review begins at its 12th.
+const std::vector<uint32_t> MISSED_AT_THE_21ST = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                                  0, 0, 0, 0, 0, 0, 0, 0, 0, 2};
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, StartWithRecords,
     testing::Values(
         // pi's 12th to 14th characters are 5, 8 and 9; its 21st to 23rd 4, 6 and 2.
-        ReviewCase{"reviewTheMostMissed",
-                   u"1",
-                   u"1",
-                   u"1",
-                   {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2},
-                   {5, 8, 9}},
-        ReviewCase{"reviewOverridesFrom",
-                   u"1",
-                   u"1",
-                   u"21",
-                   {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2},
-                   {5, 8, 9}},
+        ReviewCase{"reviewTheMostMissed", u"1", u"1", u"1", MISSED_AT_THE_21ST, {5, 8, 9}},
+        ReviewCase{"reviewOverridesFrom", u"1", u"1", u"21", MISSED_AT_THE_21ST, {5, 8, 9}},
         ReviewCase{"noMissesKeepFrom", u"1", u"1", u"21", {}, {4, 6, 2}},
-        ReviewCase{"recordsAloneKeepFrom",
-                   u"1",
-                   u"0",
-                   u"21",
-                   {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2},
-                   {4, 6, 2}},
+        ReviewCase{"recordsAloneKeepFrom", u"1", u"0", u"21", MISSED_AT_THE_21ST, {4, 6, 2}},
         ReviewCase{"noRecordsNoFile", u"0", u"0", u"1", {}, {3, 10, 1}}),
     [](const testing::TestParamInfo<ReviewCase>& test) { return test.param.name; });
 
