@@ -21,6 +21,8 @@ done
 # The tests; each group says what it serves, so another is added as a group of its own.
 test_packages=(
   libgtest-dev
+  # Google Benchmark, for the benchmarks of single steps (tools/bench/records_bench.cpp)
+  libbenchmark-dev
   xvfb xauth xdotool x11-apps x11-utils
   dpkg-dev desktop-file-utils appstream
   # Checking the Debian package and installing it into a minimal Debian root

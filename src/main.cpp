@@ -46,5 +46,6 @@ int main(int argc, char** argv) {
     if (!game) return 1;
     while (cadexa::RunFrame(*game)) {
     }
+    cadexa::EndGame(*game);
     return 0;
 }

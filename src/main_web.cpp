@@ -56,6 +56,7 @@ cadexa::FileLocations BrowserLocations() {
     cadexa::FileLocations locations;
     locations.portable = true;
     locations.settingsFile = std::string(platform::BROWSER_STORAGE_FOLDER) + "/settings.ini";
+    locations.recordsFile = std::string(platform::BROWSER_STORAGE_FOLDER) + "/records.ini";
     locations.soundFolders.push_back("/Sound");
     return locations;
 }
@@ -157,6 +158,7 @@ void Frame(void* argument) {
     Run& run = *static_cast<Run*>(argument);
     if (cadexa::RunFrame(*run.game)) return;
     emscripten_cancel_main_loop();
+    cadexa::EndGame(*run.game);
     EM_ASM({
         if (Module.onGameEnded) Module.onGameEnded();
     });
@@ -182,6 +184,9 @@ void OpenScreen(void* argument) {
         });
         return;
     }
+    // The records outlive the page only once they are in the browser's storage.
+    if (cadexa::RecordKeeper* records = run.game->Records())
+        records->SetAfterSave(platform::SaveBrowserStorage);
     // For the page's live region, which a screen reader follows.
     run.game->SetAnnouncer([](const platform::Text& words) {
         TellPageTheScreensWords(platform::ToBytes(words).c_str());

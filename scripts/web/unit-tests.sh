@@ -22,7 +22,7 @@ nice -n 10 cmake --build "$build" -j "$(nproc)" --target "${suites[@]}"
 # file system does not enforce. The desktop's run has them all.
 declare -A left_out=(
   [platform_tests]='Files/UnusableSoundTest.*:Sizes/HugeSoundTest.*'
-  [cadexa_tests]='IniSaveMissingFolder.*:Cases/SettingsFolderBlocked.*:Limits/IniSaveFailure.*:ChangedSettingsFile.RefusedValue*:ChangedSettingsFile.AnOptionalKeyGoesIntoItsSectionMadeOnlyForIt:ReadPlayerSettings.withoutASettingsFile*:Surfaces/OpenScreen.*/refused_*:Surfaces/OpenScreen.*/a_full_screen_the_display_cannot_show'
+  [cadexa_tests]='Cases/DamagedRecords.*:RecordsFileOnDisk.leavesAloneWhatItCannotRead:IniSaveMissingFolder.*:Cases/SettingsFolderBlocked.*:Limits/IniSaveFailure.*:ChangedSettingsFile.RefusedValue*:ChangedSettingsFile.AnOptionalKeyGoesIntoItsSectionMadeOnlyForIt:ReadPlayerSettings.withoutASettingsFile*:Surfaces/OpenScreen.*/refused_*:Surfaces/OpenScreen.*/a_full_screen_the_display_cannot_show'
 )
 IFS=';' read -r -a node <<<"$WEB_NODE"
 passed=0

@@ -16,10 +16,13 @@ struct CoachSettings {
     int32_t from = 1;        // the sequence's character the game starts at, 1 the first
     int32_t previewTail = 0; // keys a preview shows at most, 0 all of them
     int32_t group = 0;       // keys after which the preview pauses once more, 0 never
+    bool records = false;    // keep the sequence's records (record_keeper.h)
+    bool review = false;     // with records: start at the stretch most missed (review_stretch.h)
 };
 
 // The values read, with From checked against the sequence: beyond its end it gets 1 and a line
-// in `refusals`, for the caller to report with the file's name.
+// in `refusals`, for the caller to report with the file's name; so does Review without Records,
+// which is then off.
 CoachSettings ReadCoachSettings(const OptionalValues& values, size_t sequenceLength,
                                 std::vector<std::string>& refusals);
 

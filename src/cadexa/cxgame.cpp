@@ -68,10 +68,6 @@ void cxGame::SetSizing(ScreenSizing sizing) {
     _sizing = sizing;
 }
 
-void cxGame::SetRecord(const SequenceRecord* record) {
-    _record = record;
-}
-
 int32_t cxGame::Init(const platform::Text& memstring, int32_t start) {
     // The stretch practised is the whole sequence as far as the rule and the preview know.
     if (_coach.from > 1) {
@@ -150,6 +146,9 @@ void cxGame::RestartPreview() {
 
 int32_t cxGame::NextLevel() {
     RestartPreview();
+    // The rule has already made the target one longer.
+    if (_keeper)
+        _keeper->LevelCompleted(platform::WrappingSubtract(_lastindex, 1), platform::Millisecs());
     return 0;
 }
 
@@ -161,7 +160,11 @@ int32_t cxGame::NextChar(int32_t c) {
 int32_t cxGame::Fail() {
     RestartPreview();
     _fails = platform::WrappingAdd(_fails, 1);
-    if (_coach.showMiss && _judged >= 0 && static_cast<uint64_t>(_judged) < _memstring.size()) {
+    const bool inside = _judged >= 0 && static_cast<uint64_t>(_judged) < _memstring.size();
+    // Where the miss stands in the whole sequence, From's stretch being part of it.
+    const size_t where = static_cast<size_t>(_coach.from - 1) + static_cast<size_t>(_judged);
+    if (_keeper) _keeper->Missed(inside ? where : SIZE_MAX, platform::Millisecs());
+    if (_coach.showMiss && inside) {
         const char16_t expected = _memstring[static_cast<size_t>(_judged)];
         const int32_t key = expected == POINT                      ? cxNumpad::POINT_KEY
                             : expected >= u'0' && expected <= u'9' ? expected - u'0'
@@ -178,6 +181,15 @@ int32_t cxGame::Fail() {
 
 bool cxGame::MarksMissedKey(int32_t now) {
     return _miss && _miss->key >= 0 && _miss->mark.Pending(now);
+}
+
+void cxGame::SetRecord(const SequenceRecord* record) {
+    _record = record;
+}
+
+void cxGame::KeepRecords(std::shared_ptr<RecordKeeper> keeper) {
+    _keeper = std::move(keeper);
+    SetRecord(_keeper ? &_keeper->Record() : nullptr);
 }
 
 int32_t cxGame::Run() {

@@ -8,16 +8,19 @@
 // (so the pace does not depend on the frame rate), and on the embedded images and font.
 // The coach's settings, all off by default, add to this: a miss marked on the key that was
 // expected and named on the right panel, a stretch of the sequence to practise, and a preview
-// shaped for practice.
+// shaped for practice, and records kept of the sequence (record_keeper.h), whose best level the
+// panel shows.
 // A key opens the picture of the player's misses over the whole screen and closes it again;
 // while it is open the game takes no answers and its preview waits.
-// Left out on purpose: saving anything, bounds on the keypad offset, a game-over state.
+// Left out on purpose: saving anything but the records, bounds on the keypad offset, a game-over
+// state.
 #include "cadexa/coach_settings.h"
 #include "cadexa/memorygame.h"
 #include "cadexa/miss_picture.h"
 #include "cadexa/numbersounds.h"
 #include "cadexa/numpad.h"
 #include "cadexa/preview_timer.h"
+#include "cadexa/record_keeper.h"
 #include "cadexa/screen_layout.h"
 #include "cadexa/screen_words.h"
 #include "cadexa/sequence_record.h"
@@ -59,9 +62,6 @@ class cxGame : public TMemoryGame, public std::enable_shared_from_this<cxGame> {
     void SetCoach(const CoachSettings& coach);
     // Before Init: who the screen is sized for, the desktop unless said.
     void SetSizing(ScreenSizing sizing);
-    // What the player's records hold of this sequence, for the picture of misses; null when
-    // records are off. The record is the caller's and must outlive the screen or be unset.
-    void SetRecord(const SequenceRecord* record);
     // Lays the screen out for the open window and loads sounds, fonts and images; once.
     int32_t Init(const platform::Text& memstring, int32_t start) override;
     int32_t NextChar(int32_t c) override;
@@ -145,6 +145,15 @@ class cxGame : public TMemoryGame, public std::enable_shared_from_this<cxGame> {
     // Whether the expected key is marked at clock reading `now`.
     bool MarksMissedKey(int32_t now);
 
+    // What the player's records hold of this sequence, for the panel's best level and the
+    // picture of misses; null when records are off. The record is the caller's and must outlive
+    // the screen or be unset.
+    void SetRecord(const SequenceRecord* record);
+    // After Init: keeps the sequence's records with it, and shows its record.
+    void KeepRecords(std::shared_ptr<RecordKeeper> keeper);
+    // Null without records.
+    RecordKeeper* Records() const { return _keeper.get(); }
+
     FieldView View() const {
         return {_volumeslider, _speedslider, _channel, _volume,    _preview,
                 _fails,        _speedmulti,  _bigfont, _smallfont, _tinyfont,
@@ -186,6 +195,7 @@ class cxGame : public TMemoryGame, public std::enable_shared_from_this<cxGame> {
     static platform::ObjectPtr InputHook(int32_t hookId, platform::ObjectPtr data,
                                          platform::ObjectPtr context);
     MissPictureContent PictureContent() const;
+    std::shared_ptr<RecordKeeper> _keeper;
 
     int32_t PreviewStep();
     void Announce();
@@ -222,6 +232,7 @@ class cxGame : public TMemoryGame, public std::enable_shared_from_this<cxGame> {
         const CreditLine& For(ScreenSizing sizing, int32_t newWrapWidth);
     };
     CreditLine _creditline;
+    CounterLine _bestline;
 };
 
 } // namespace cadexa

@@ -23,6 +23,7 @@ const std::string FONT_FILE = "incbin::DejaVuSans-Bold.ttf";
 constexpr float SHADOW_ALPHA = 0.5f;
 constexpr platform::TextView LEVEL_LABEL = u"Level: ";
 constexpr platform::TextView FAILS_LABEL = u"Fails: ";
+constexpr platform::TextView BEST_LABEL = u"Best: ";
 // Every character a counter line can show.
 constexpr platform::TextView COUNTER_CHARACTERS = u"Level: Fails: -0123456789";
 const platform::Text CREDIT =
@@ -223,10 +224,14 @@ void cxGame::Render() {
     const platform::Text& level = _levelline.For(LEVEL_LABEL, _preview.Furthest());
     const platform::Text& fails = _failsline.For(FAILS_LABEL, _fails);
     using Line = const platform::Text*;
-    if (_miss)
-        DrawPanelLines(*this, std::array<Line, 3>{&level, &fails, &_miss->line});
-    else
-        DrawPanelLines(*this, std::array<Line, 2>{&level, &fails});
+    std::array<Line, 4> lines{&level, &fails};
+    size_t count = 2;
+    if (_record) {
+        const auto best = static_cast<int32_t>(std::min<uint32_t>(_record->best, INT32_MAX));
+        lines[count++] = &_bestline.For(BEST_LABEL, best);
+    }
+    if (_miss) lines[count++] = &_miss->line;
+    DrawPanelLines(*this, std::span(lines).first(count));
     if (MarksMissedKey(platform::Millisecs()))
         DrawKeyFrame(*numpad->Buttons()[static_cast<size_t>(_miss->key)]);
     DrawIcons(*this);
@@ -238,6 +243,7 @@ void cxGame::Render() {
 int32_t cxGame::WarmUp() {
     platform::SetImageFont(_smallfont);
     platform::PrepareText(COUNTER_CHARACTERS);
+    if (_record) platform::PrepareText(BEST_LABEL);
     for (const auto& images : {std::span(_speakerimg), std::span(_speedimg)})
         for (const auto& image : images)
             if (image) platform::PrepareImage(*image);

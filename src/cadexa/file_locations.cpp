@@ -1,6 +1,7 @@
 #include "cadexa/file_locations.h"
 
 #include "cadexa/install_config.h"
+#include "cadexa/records_file.h"
 #include "cadexa/settings.h"
 #include "platform/app/app.h"
 #include "platform/files/own_files.h"
@@ -63,6 +64,7 @@ LocationEnvironment ReadLocationEnvironment() {
     if (environment.home.empty()) environment.home = AccountHome();
     environment.configHome = Variable("XDG_CONFIG_HOME");
     environment.dataHome = Variable("XDG_DATA_HOME");
+    environment.stateHome = Variable("XDG_STATE_HOME");
     return environment;
 }
 
@@ -102,6 +104,12 @@ FileLocations ResolveFileLocations(const LocationInputs& inputs) {
             "nothing is written";
     }
 
+    const fs::path stateHome = UserFolder(environment.stateHome, environment.home, ".local/state");
+    if (locations.portable)
+        locations.recordsFile = inputs.executableFolder / platform::ToBytes(RECORDS_FILE);
+    else if (!stateHome.empty())
+        locations.recordsFile = stateHome / APP_FOLDER / platform::ToBytes(RECORDS_FILE);
+
     if (!locations.settingsFile.empty())
         locations.soundFolders.push_back(locations.settingsFile.parent_path() / SOUND_FOLDER);
     const fs::path dataHome = UserFolder(environment.dataHome, environment.home, ".local/share");
@@ -128,7 +136,11 @@ fs::path FindSoundFolder(const FileLocations& locations) {
 }
 
 bool PrepareSettingsFolder(const FileLocations& locations) {
-    const fs::path folder = locations.settingsFile.parent_path();
+    return PrepareFolderOf(locations.settingsFile, "settings file");
+}
+
+bool PrepareFolderOf(const fs::path& file, const char* what) {
+    const fs::path folder = file.parent_path();
     std::vector<fs::path> missing;
     for (fs::path path = folder; !Exists(path); path = path.parent_path()) {
         missing.push_back(path);
@@ -136,14 +148,14 @@ bool PrepareSettingsFolder(const FileLocations& locations) {
     }
     for (auto path = missing.rbegin(); path != missing.rend(); ++path) {
         if (mkdir(path->c_str(), 0700) == 0 || errno == EEXIST) continue;
-        std::fprintf(stderr, "Cadexa cannot make the folder of its settings file %s: %s\n",
-                     locations.settingsFile.c_str(), std::strerror(errno));
+        std::fprintf(stderr, "Cadexa cannot make the folder of its %s %s: %s\n", what, file.c_str(),
+                     std::strerror(errno));
         return false;
     }
     std::error_code error;
     if (fs::is_directory(folder, error)) return true;
-    std::fprintf(stderr, "Cadexa cannot keep its settings file %s: %s is not a folder\n",
-                 locations.settingsFile.c_str(), folder.c_str());
+    std::fprintf(stderr, "Cadexa cannot keep its %s %s: %s is not a folder\n", what, file.c_str(),
+                 folder.c_str());
     return false;
 }
 

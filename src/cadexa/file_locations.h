@@ -3,7 +3,8 @@
 // beside its executable: when that file already exists there, or when the folder is writable and
 // is not the folder the game was installed to. An installed game keeps it in the user's
 // configuration folder instead. The digit sounds are looked for beside the settings file, then
-// in the user's data folder, then in the installed data folder.
+// in the user's data folder, then in the installed data folder. The coach's records are kept
+// beside the settings file in a portable copy, and in the user's state folder otherwise.
 // Without a known executable folder there is no portable copy; without an absolute home or
 // configuration folder an installed game has no settings file at all, and plays with defaults.
 // The environment is read in one place, ReadLocationEnvironment; the rest takes it as a value,
@@ -17,9 +18,10 @@ namespace cadexa {
 
 // Empty where the environment says nothing.
 struct LocationEnvironment {
-    std::string home;       // HOME, else the home folder of the user's account
-    std::string configHome; // XDG_CONFIG_HOME
-    std::string dataHome;   // XDG_DATA_HOME
+    std::string home;           // HOME, else the home folder of the user's account
+    std::string configHome;     // XDG_CONFIG_HOME
+    std::string dataHome;       // XDG_DATA_HOME
+    std::string stateHome = {}; // XDG_STATE_HOME
 };
 
 LocationEnvironment ReadLocationEnvironment();
@@ -42,7 +44,8 @@ struct FileLocations {
     bool portable = true;
     std::filesystem::path settingsFile;              // empty when there is none
     std::vector<std::filesystem::path> soundFolders; // in lookup order
-    std::string noSettingsFile = {}; // without a settings file: the line that says why
+    std::string noSettingsFile = {};        // without a settings file: the line that says why
+    std::filesystem::path recordsFile = {}; // the coach's records; empty when there are none
 };
 
 FileLocations ResolveFileLocations(const LocationInputs& inputs);
@@ -57,5 +60,7 @@ std::filesystem::path FindSoundFolder(const FileLocations& locations);
 // on stderr names the settings file and the cause, and the result is false; the game then runs
 // with what it reads, as with any settings file it cannot write.
 bool PrepareSettingsFolder(const FileLocations& locations);
+// The same for any of the game's own files, named in the line as `what` ("records file").
+bool PrepareFolderOf(const std::filesystem::path& file, const char* what);
 
 } // namespace cadexa

@@ -35,7 +35,7 @@ bool IsCount(const Text& value);    // 0 or more
 bool IsPosition(const Text& value); // 1 or more
 
 // In the order --help lists them.
-inline constexpr std::array<OptionalSetting, 6> OPTIONAL_SETTINGS = {{
+inline constexpr std::array<OptionalSetting, 8> OPTIONAL_SETTINGS = {{
     {u"Coach", u"Show Miss", u"0",
      "1 frames the key that was expected when a wrong key is pressed, and the right panel "
      "names the character missed and what it should have been until the next answer begins",
@@ -51,6 +51,16 @@ inline constexpr std::array<OptionalSetting, 6> OPTIONAL_SETTINGS = {{
     {u"Coach", u"Group", u"0",
      "the preview pauses one more key's time after every this many characters, 0 never",
      "0 or more", IsCount},
+    {u"Coach", u"Records", u"0",
+     "1 keeps, for each sequence, the best level, the levels completed, the fails, the time "
+     "played and the misses at each character in records.ini (beside settings.ini in a "
+     "portable copy, else in $XDG_STATE_HOME/cadexa, by default ~/.local/state/cadexa), and "
+     "the right panel shows the best level",
+     "0 or 1", IsSwitch},
+    {u"Coach", u"Review", u"0",
+     "1, with Records=1, starts each game at the stretch of 10 characters missed most, recent "
+     "misses counting more, in place of From",
+     "0 or 1", IsSwitch},
     {u"Access", u"Flash Colour", u"red",
      "the colour a key flashes in, as long and as opaque as the red; the names are those of the "
      "game's colour table: red, green, lime, blue, cyan, yellow, black, white, magenta, fuchsia, "

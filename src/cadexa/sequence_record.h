@@ -16,6 +16,9 @@ struct SequenceRecord {
     uint32_t fails = 0;     // wrong answers, all games together
     uint64_t secondsPlayed = 0;
     std::vector<uint32_t> misses; // wrong answers at each character, 0 the sequence's first
+    // The same misses weighted by how recent they are (review_stretch.h): each adds a weight
+    // that halves at every start of the game.
+    std::vector<uint32_t> recent;
 };
 
 } // namespace cadexa

@@ -1,7 +1,9 @@
 #include "cadexa/startup.h"
 
+#include "cadexa/review_stretch.h"
 #include "gui/gui.h"
 #include "platform/app/app.h"
+#include "platform/clock/clock.h"
 #include "platform/files/files.h"
 #include "platform/input/input.h"
 #include "platform/text.h"
@@ -64,7 +66,8 @@ std::shared_ptr<cxGame> OpenGameScreen(const GameSettings& settings, const FileL
         return nullptr;
     }
     auto game = CreateGameScreen(settings, FindSoundFolder(locations).string(),
-                                 locations.settingsFile.string(), surface.sizing);
+                                 locations.settingsFile.string(), locations.recordsFile.string(),
+                                 surface.sizing);
     platform::SetClsColor(255, 255, 255);
     DrawFirstFrameUnseen(*game);
     return game;
@@ -72,16 +75,27 @@ std::shared_ptr<cxGame> OpenGameScreen(const GameSettings& settings, const FileL
 
 std::shared_ptr<cxGame> CreateGameScreen(const GameSettings& settings,
                                          const std::string& soundFolder,
-                                         const std::string& settingsFile, ScreenSizing sizing) {
+                                         const std::string& settingsFile,
+                                         const std::string& recordsFile, ScreenSizing sizing) {
     auto game = std::make_shared<cxGame>(soundFolder);
     game->SetSizing(sizing);
     const platform::Text sequence =
         cxGame::ChooseSequence(settings.sequence, settings.sequenceText);
     std::vector<std::string> refusals;
-    game->SetCoach(ReadCoachSettings(settings.optional, sequence.size(), refusals));
+    CoachSettings coach = ReadCoachSettings(settings.optional, sequence.size(), refusals);
     for (const std::string& refusal : refusals)
         platform::ReportFileProblem(settingsFile, refusal);
+    std::shared_ptr<RecordKeeper> keeper;
+    if (coach.records && !recordsFile.empty()) {
+        PrepareFolderOf(recordsFile, "records file");
+        keeper = std::make_shared<RecordKeeper>(recordsFile, sequence, platform::Millisecs());
+        if (coach.review)
+            if (const std::optional<size_t> start = ReviewStart(keeper->Record(), sequence.size()))
+                coach.from = static_cast<int32_t>(*start + 1);
+    }
+    game->SetCoach(coach);
     game->Init(sequence, settings.start);
+    if (keeper) game->KeepRecords(std::move(keeper));
     game->SetVolume(settings.volume);
     game->SetSpeedMulti(settings.speedMulti);
     game->SetX(settings.x);
@@ -97,6 +111,13 @@ void DrawFirstFrameUnseen(cxGame& game) {
     platform::Cls();
     game.WarmUp();
     platform::DrawUnseen();
+}
+
+void EndGame(cxGame& game) {
+    if (RecordKeeper* records = game.Records()) {
+        records->Save(platform::Millisecs());
+        records->Finish();
+    }
 }
 
 bool RunFrame(cxGame& game) {

@@ -68,18 +68,24 @@ std::shared_ptr<cxGame> OpenGameScreen(const GameSettings& settings, const FileL
                                        const GameSurface& surface);
 
 // Constructs the game screen for the open window, with what the coach's settings add (a From
-// beyond the sequence's end is reported with the settings file's name and left at 1), Init with
+// beyond the sequence's end is reported with the settings file's name and left at 1; with
+// Records, the sequence's records read from `recordsFile`, whose folder is made, and with Review
+// the From they choose), Init with
 // the chosen sequence, the starting length and the digit sounds of the folder, then volume,
 // preview pace and keypad offset, and the keypad's layout and flash colour.
 std::shared_ptr<cxGame> CreateGameScreen(const GameSettings& settings,
                                          const std::string& soundFolder,
                                          const std::string& settingsFile = {},
+                                         const std::string& recordsFile = {},
                                          ScreenSizing sizing = ScreenSizing::Desktop);
 
 // Draws the screen once into the still hidden window, without its logic, so that the first
 // frame presented, whose logic presses the first previewed key, costs no more than any other
 // and shows that key red for its whole flash.
 void DrawFirstFrameUnseen(cxGame& game);
+
+// What is done when the loop has ended: the records, if kept, brought up to date and written.
+void EndGame(cxGame& game);
 
 // One frame of the loop. First the input that arrived since the last frame is taken in, once:
 // its events reach the gadgets now, so their callbacks run before the frame's logic and never

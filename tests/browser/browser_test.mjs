@@ -730,7 +730,7 @@ try {
     check(!(await reader.$eval('#start', (start) => start.hidden)), 'a key of the way started the game');
     const fields = (await tree()).filter((node) => node.role === 'textbox' || node.role === 'spinbutton');
     const undescribed = fields.filter((node) => !node.name || !node.description);
-    check(fields.length === 7 && undescribed.length === 0,
+    check(fields.length === 13 && undescribed.length === 0,
       `${fields.length} fields; without a label or description: ${undescribed.map((node) => node.name).join(', ')}`);
     // Back to the start, and started by Enter there.
     await reader.keyboard.down('Shift');
@@ -925,7 +925,8 @@ try {
       (inputs) => inputs.map((input) => `${input.name} ${input.type} ${input.min}-${input.max}`));
     check(fields.join() === 'String text -,Start number 1-401,Fullscreen number 0-1,' +
       'Sound Volume number 0-100,Preview Time number 0-100,Flash Colour text -,' +
-      'Keypad Layout text -', `the form has ${fields.join()}`);
+      'Keypad Layout text -,Show Miss number 0-1,From number 1-401,Preview Tail number 0-,' +
+      'Group number 0-,Records number 0-1,Review number 0-1', `the form has ${fields.join()}`);
     const refusalOf = (name) => player.$eval(`#settings input[name="${name}"]`,
       (input) => input.parentElement.querySelector('.refusal').value);
     // The address's refused value stays out of the file, and the form says why.
@@ -941,6 +942,9 @@ try {
       ['Sound Volume', '101', 'Sound Volume=101 is not a whole number from 0 to 100'],
       ['Preview Time', '2.5', 'Preview Time=2.5 is not a whole number from 0 to 100'],
       ['Preview Time', '-', 'Preview Time takes a whole number from 0 to 100'],
+      ['From', '402', 'From=402 is not a whole number from 1 to 401'],
+      ['Group', '-2', 'Group=-2 is not a whole number from 0 up'],
+      ['Records', '2', 'Records=2 is not a whole number from 0 to 1'],
     ];
     const type = async (name, value) => {
       await player.$eval(`#settings input[name="${name}"]`, (input) => { input.value = ''; });
@@ -963,6 +967,28 @@ try {
     await player.click('#settings button');
     await frames(player, 10);
     check(await quietly(player, 'window.stayed === true'), 'a refused value was saved');
+    await player.browserContext().close();
+  });
+
+  await test("with Records=1 a level's records are kept in the browser's storage and survive a reload", async () => {
+    const player = await openPage(`${url}?Records=1`);
+    await startGame(player);
+    // Counted from here, so that the reload waits for the level's records to be stored.
+    await quietly(player, `(() => {
+      window.storageSaves = 0;
+      const saved = Module.onStorageSaved;
+      Module.onStorageSaved = () => { window.storageSaves++; saved(); };
+    })()`);
+    await answer(player, 'typed', PI_KEYS.slice(0, 3), piPreview(4));
+    await untilQuietly(player, 'window.storageSaves >= 1', 10000).catch(() => {});
+    const records = () => player.evaluate(() => (FS.analyzePath('/storage/records.ini').exists
+      ? FS.readFile('/storage/records.ini', { encoding: 'utf8' }) : ''));
+    check(settingOf(await records(), 'Best') === '3', `before the reload: ${await records()}`);
+    await load(player, null);
+    const kept = await records();
+    check(settingOf(kept, 'Best') === '3' && settingOf(kept, 'Levels') === '1',
+      `after the reload: ${kept}`);
+    check(settingOf(await settingsFile(player), 'Records') === '1', 'the file lost Records=1');
     await player.browserContext().close();
   });
 

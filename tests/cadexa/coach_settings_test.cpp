@@ -35,6 +35,8 @@ TEST_P(CoachSettingsRead, takeEachValueAndKeepFromWithinTheSequence) {
     EXPECT_EQ(coach.from, c.expected.from);
     EXPECT_EQ(coach.previewTail, c.expected.previewTail);
     EXPECT_EQ(coach.group, c.expected.group);
+    EXPECT_EQ(coach.records, c.expected.records);
+    EXPECT_EQ(coach.review, c.expected.review);
     EXPECT_EQ(refusals, c.refusals);
 }
 
@@ -48,6 +50,18 @@ INSTANTIATE_TEST_SUITE_P(
             401,
             {true, 7, 12, 5},
             {}},
+        CoachCase{"recordsAndReview",
+                  {{u"Records", u"1"}, {u"Review", u"1"}},
+                  401,
+                  {.records = true, .review = true},
+                  {}},
+        CoachCase{"recordsWithoutReview", {{u"Records", u"1"}}, 401, {.records = true}, {}},
+        CoachCase{"reviewWithoutRecords",
+                  {{u"Review", u"1"}},
+                  401,
+                  {},
+                  {"[Coach] Review=1 chooses from the records, which only Records=1 keeps; no "
+                   "stretch is chosen"}},
         CoachCase{"fromAtTheLastCharacter", {{u"From", u"10"}}, 10, {false, 10, 0, 0}, {}},
         CoachCase{"fromBeyondTheEnd",
                   {{u"From", u"11"}},

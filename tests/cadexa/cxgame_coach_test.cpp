@@ -1,9 +1,13 @@
 // What the coach adds to the game screen, each on its own setting: the expected key framed and
 // named at a miss, a stretch of the sequence practised from its Nth character, and a preview of
 // only the target's last keys. Driven through the real hook chain on the settable clock.
+#include "cadexa/records_file.h"
+#include "cadexa/review_stretch.h"
 #include "game_screen_fixture.h"
+#include "temp_folder.h"
 
 #include <algorithm>
+#include <cmath>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -145,6 +149,71 @@ INSTANTIATE_TEST_SUITE_P(
                     StretchCase{"tailLongerThanTarget", {false, 1, 9, 0}, 3, {3, 10, 1}, "3.1"},
                     StretchCase{"tailFromTheThird", {false, 3, 1, 0}, 3, {1}, "141"}),
     [](const testing::TestParamInfo<StretchCase>& tested) { return tested.param.name; });
+
+class RecordedScreen : public CoachedScreen {
+  protected:
+    testing_support::TempFolder folder;
+    std::string path = folder.PathOf("records.ini");
+
+    // The text run's top, or NaN when the frame does not draw it.
+    float TopOf(const platform::Text& text) {
+        for (const auto& drawn : Drawn())
+            if (drawn.kind == platform::PrimitiveKind::TextRun && drawn.text == text)
+                return drawn.y;
+        return std::nanf("");
+    }
+
+    SequenceRecord InFile() {
+        RecordsFile file(path);
+        file.Load();
+        return file.RecordFor(cxGame::piString);
+    }
+};
+
+TEST_F(RecordedScreen, showsTheBestLevelUnderTheCountersAndKeepsEveryAnswer) {
+    StartCoached(cxGame::piString, 3, {.from = 3});
+    game->KeepRecords(std::make_shared<RecordKeeper>(path, cxGame::piString, Now()));
+    Frame();
+    EXPECT_GT(TopOf(u"Best: 0"), TopOf(u"Fails: 0"));
+    EXPECT_GT(TopOf(u"Fails: 0"), TopOf(u"Level: 0"));
+
+    RunPreview();
+    Type("141");
+    Frame();
+    EXPECT_TRUE(Shows(u"Best: 3"));
+    game->Records()->Finish();
+    EXPECT_EQ(InFile().best, 3u) << "written when the level ended";
+
+    RunPreview();
+    Type("15"); // the fourth character of the whole sequence is 4
+    Clock().Advance(90000);
+    EndGame(*game);
+    const SequenceRecord record = InFile();
+    EXPECT_EQ(record.best, 3u);
+    EXPECT_EQ(record.levels, 1u);
+    EXPECT_EQ(record.fails, 1u);
+    EXPECT_EQ(record.misses, (std::vector<uint32_t>{0, 0, 0, 1}));
+    EXPECT_GE(record.secondsPlayed, 90u);
+    EXPECT_LT(record.secondsPlayed, 100u);
+}
+
+TEST_F(RecordedScreen, aMissedLineStandsUnderTheBest) {
+    StartCoached(cxGame::piString, 3, {.showMiss = true});
+    game->KeepRecords(std::make_shared<RecordKeeper>(path, cxGame::piString, Now()));
+    RunPreview();
+    Type("37");
+    Frame();
+    EXPECT_GT(TopOf(u"Missed 2: ."), TopOf(u"Best: 0"));
+}
+
+TEST_F(RecordedScreen, withoutRecordsNoBestIsShown) {
+    StartCoached(cxGame::piString, 3, {});
+    game->SetRecord(nullptr);
+    Frame();
+    EXPECT_TRUE(Shows(u"Fails: 0"));
+    for (const auto& drawn : Drawn())
+        EXPECT_FALSE(drawn.text.starts_with(u"Best")) << platform::ToBytes(drawn.text);
+}
 
 } // namespace
 } // namespace cadexa

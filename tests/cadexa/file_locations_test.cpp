@@ -152,6 +152,39 @@ INSTANTIATE_TEST_SUITE_P(
                      {"exe/Sound", "share/cadexa/Sound"}}),
     [](const testing::TestParamInfo<LocationCase>& test) { return std::string(test.param.name); });
 
+// The coach's records: beside the settings in a portable copy, in the user's state folder
+// otherwise, or nowhere without an absolute one.
+struct RecordsCase {
+    const char* name;
+    bool writable;
+    std::string home;
+    std::string stateHome;
+    std::string recordsFile; // empty: none
+};
+
+class RecordsLocation : public testing::TestWithParam<RecordsCase> {};
+
+TEST_P(RecordsLocation, FollowsThePortableCopyOrTheStateFolder) {
+    const RecordsCase& c = GetParam();
+    Machine machine;
+    LocationInputs inputs = machine.Inputs(c.writable, false);
+    inputs.environment = {machine.Variable(c.home), "", "", machine.Variable(c.stateHome)};
+    EXPECT_EQ(ResolveFileLocations(inputs).recordsFile, machine.At(c.recordsFile));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RecordsLocation,
+    testing::Values(RecordsCase{"PortableBesideTheSettings", true, "/home", "/state",
+                                "exe/records.ini"},
+                    RecordsCase{"InstalledInTheHomesStateFolder", false, "/home", "",
+                                "home/.local/state/cadexa/records.ini"},
+                    RecordsCase{"InstalledInXdgStateHome", false, "/home", "/state",
+                                "state/cadexa/records.ini"},
+                    RecordsCase{"ARelativeStateHomeIsIgnored", false, "/home", "state",
+                                "home/.local/state/cadexa/records.ini"},
+                    RecordsCase{"NoAbsoluteFolderGivesNone", false, "home", "state", ""}),
+    [](const testing::TestParamInfo<RecordsCase>& test) { return std::string(test.param.name); });
+
 // Where the settings cannot go: an executable whose folder is unknown is no portable copy, and
 // an installed game without an absolute home has no settings file, not even beside itself.
 struct NoPlaceCase {

@@ -1,3 +1,4 @@
+#include "cadexa/records_file.h"
 #include "cadexa/setting_changes.h"
 #include "cadexa/temp_folder.h"
 #include "game_screen_fixture.h"
@@ -89,6 +90,62 @@ TEST_F(GameScreen, theDigitSoundsComeFromTheFolderStartUpNames) {
     EXPECT_EQ(presses[0].key, 7);
     EXPECT_EQ(audio.played[0].sound->Name(), voices.PathOf("7.ogg"));
 }
+
+// Records and Review as the start takes them: the records file read (its folder made), and the
+// stretch to review starting the game when there is one.
+struct ReviewCase {
+    const char* name;
+    const char16_t* records;
+    const char16_t* review;
+    const char16_t* from;
+    std::vector<uint32_t> misses; // kept of pi before the start
+    std::vector<int32_t> previewed;
+};
+
+void PrintTo(const ReviewCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class StartWithRecords : public GameScreen, public testing::WithParamInterface<ReviewCase> {};
+
+TEST_P(StartWithRecords, startsWhereTheRecordsSay) {
+    const ReviewCase& c = GetParam();
+    testing_support::TempFolder folder;
+    const std::string path = folder.PathOf("state/cadexa/records.ini");
+    if (!c.misses.empty()) {
+        RecordsFile file(path);
+        file.RecordFor(cxGame::piString).misses = c.misses;
+        std::filesystem::create_directories(folder.Path() / "state/cadexa");
+        ASSERT_TRUE(platform::WriteFileAtomic(path, file.Bytes()));
+    }
+    SettingTexts texts{u"pi", u"3", u"500", u"400", u"0", u"5", u"100", u"40"};
+    texts.optional.Set(OptionalSettingIndex(u"Coach", u"Records"), c.records);
+    texts.optional.Set(OptionalSettingIndex(u"Coach", u"Review"), c.review);
+    texts.optional.Set(OptionalSettingIndex(u"Coach", u"From"), c.from);
+    testing::internal::CaptureStderr();
+    game = CreateGameScreen(ConvertSettings(texts), "Sound", "settings.ini", path);
+    testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(KeysOf(RunPreview()), c.previewed);
+    EXPECT_EQ(game->Records() != nullptr, c.records == platform::Text(u"1"));
+    EXPECT_EQ(std::filesystem::is_directory(folder.Path() / "state/cadexa"),
+              c.records == platform::Text(u"1"));
+}
+
+// Two misses at pi's 21st character: the stretch to review begins at its 12th.
+const std::vector<uint32_t> MISSED_AT_THE_21ST = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                                  0, 0, 0, 0, 0, 0, 0, 0, 0, 2};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StartWithRecords,
+    testing::Values(
+        // pi's 12th to 14th characters are 5, 8 and 9; its 21st to 23rd 4, 6 and 2.
+        ReviewCase{"reviewTheMostMissed", u"1", u"1", u"1", MISSED_AT_THE_21ST, {5, 8, 9}},
+        ReviewCase{"reviewOverridesFrom", u"1", u"1", u"21", MISSED_AT_THE_21ST, {5, 8, 9}},
+        ReviewCase{"noMissesKeepFrom", u"1", u"1", u"21", {}, {4, 6, 2}},
+        ReviewCase{"recordsAloneKeepFrom", u"1", u"0", u"21", MISSED_AT_THE_21ST, {4, 6, 2}},
+        ReviewCase{"noRecordsNoFile", u"0", u"0", u"1", {}, {3, 10, 1}}),
+    [](const testing::TestParamInfo<ReviewCase>& test) { return test.param.name; });
 
 // The settings as both entry points read them: the folder made, the changes made, the file
 // completed and written back; without a file, the defaults and the reason on stderr.

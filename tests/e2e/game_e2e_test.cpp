@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
@@ -258,6 +259,7 @@ TEST_F(Game, theFirstRunWritesTheCompleteSettingsFileBeforeTheWindowOpens) {
     const std::string written = game.ReadFile("settings.ini");
     EXPECT_EQ(written.size(), 121u);
     EXPECT_EQ(written, FIRST_RUN_SETTINGS);
+    EXPECT_FALSE(std::filesystem::exists(game.Folder() / "records.ini")) << "kept only on request";
 }
 
 // The icon is set right after the window is made, so it is polled for like the window.
@@ -451,6 +453,49 @@ TEST_F(Game, theMKeyOpensThePictureOfMissesAndClosesItAgain) {
     ASSERT_TRUE(closed);
     EXPECT_EQ(FailsLine(*shot), FailsLine(*turn)) << "the 7 typed under the picture counted";
     EXPECT_EQ(LevelLine(*shot), LevelLine(*turn));
+}
+
+// Records=1 over a records file the game cannot understand: the file is kept as a backup with
+// one line, the panel shows the best level under the counters, and a completed level is in the
+// new file at once, while the game runs.
+TEST_F(Game, withRecordsALevelIsWrittenAtOnceAndTheBestIsShown) {
+    game.WriteSettings(FIRST_RUN_SETTINGS + "[Coach]\nRecords=1\n");
+    const std::string damaged = "[0123456789abcdef]\r\nBest=lots\r\n";
+    std::ofstream(game.Folder() / "records.ini", std::ios::binary) << damaged;
+    StartAndWaitForTheFirstFrame();
+    const std::optional<XwdImage> turn = WaitForThePlayersTurn();
+    ASSERT_TRUE(turn.has_value());
+    const std::vector<int> bestBefore = MissLine(*turn);
+    EXPECT_TRUE(std::any_of(bestBefore.begin(), bestBefore.end(), [](int rgb) {
+        return (rgb & 0xff) < 90;
+    })) << "a line is drawn under the counters";
+
+    game.Xdotool("key 3 period 1");
+    const bool written = PollUntil(
+        [&] { return game.ReadFile("records.ini").find("Best=3\r\n") != std::string::npos; },
+        PLAY_TIMEOUT, 50ms);
+    EXPECT_TRUE(written) << game.ReadFile("records.ini");
+    const bool shown = PollUntil(
+        [&] {
+            const std::optional<XwdImage> shot = game.Screenshot();
+            return shot && MissLine(*shot) != bestBefore;
+        },
+        PLAY_TIMEOUT, 50ms);
+    EXPECT_TRUE(shown) << "Best: 3 in place of Best: 0";
+    EXPECT_TRUE(game.Process().Running());
+
+    EXPECT_EQ(game.ReadFile("records.ini.bak"), damaged);
+    // The disk audio driver says its own lines there too.
+    const std::string said = game.Stderr();
+    std::istringstream lines(said);
+    int aboutRecords = 0;
+    for (std::string line; std::getline(lines, line);)
+        aboutRecords += line.find("records") != std::string::npos;
+    EXPECT_EQ(aboutRecords, 1) << said;
+    EXPECT_NE(said.find((game.Folder() / "records.ini").string()), std::string::npos) << said;
+    EXPECT_NE(said.find("Best=lots"), std::string::npos) << said;
+    EXPECT_EQ(game.ReadFile("settings.ini"), FIRST_RUN_SETTINGS + "[Coach]\r\nRecords=1\r\n\r\n")
+        << "kept, never completed with the other coach keys";
 }
 
 TEST_F(Game, fromAnyCharacterThePreviewBeginsThere) {
