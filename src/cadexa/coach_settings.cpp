@@ -8,6 +8,7 @@ CoachSettings ReadCoachSettings(const OptionalValues& values, size_t sequenceLen
     coach.showMiss = values.Number(OptionalSettingIndex(u"Coach", u"Show Miss")) == 1;
     coach.previewTail = values.Number(OptionalSettingIndex(u"Coach", u"Preview Tail"));
     coach.group = values.Number(OptionalSettingIndex(u"Coach", u"Group"));
+    coach.listen = values.Number(OptionalSettingIndex(u"Coach", u"Listen")) == 1;
     const int32_t from = values.Number(OptionalSettingIndex(u"Coach", u"From"));
     if (static_cast<size_t>(from) <= sequenceLength)
         coach.from = from;

@@ -1,6 +1,7 @@
 #include "cadexa/cxgame.h"
 
 #include "cadexa/int_math.h"
+#include "cadexa/spoken_keys.h"
 #include "platform/clock/clock.h"
 #include "platform/graphics/draw.h"
 #include "platform/input/input.h"
@@ -28,6 +29,9 @@ constexpr int32_t PAUSE_AFTER_LEVEL_MS = 400;
 // About a second: long enough to see, over before the replay is well under way.
 constexpr int32_t MISS_MARK_MS = 1000;
 constexpr char16_t POINT = u'.';
+// A spoken word ends a little later than the recogniser says, and a room echoes: what ends
+// this soon after the preview's last sound is taken for that sound.
+constexpr int32_t ECHO_MS = 150;
 
 } // namespace
 
@@ -51,6 +55,10 @@ cxGame::cxGame(std::string soundFolder)
 void cxGame::SetCoach(const CoachSettings& coach) {
     _coach = coach;
     _preview.Shape(coach.previewTail, coach.group);
+}
+
+void cxGame::SetListener(std::unique_ptr<platform::Listener> listener) {
+    _listener = std::move(listener);
 }
 
 int32_t cxGame::Init(const platform::Text& memstring, int32_t start) {
@@ -153,6 +161,7 @@ int32_t cxGame::Run() {
     if (platform::KeyDown(platform::KEY_RIGHT)) SetX(platform::WrappingAdd(x, 1));
     if (platform::KeyDown(platform::KEY_LEFT)) SetX(platform::WrappingAdd(x, -1));
     gui::cxGadget::UpdateAll();
+    PressHeardKeys();
     PreviewStep();
     Announce();
     Render();
@@ -165,7 +174,21 @@ int32_t cxGame::PreviewStep() {
     numpad->PressButton(*key, nullptr);
     // The next wait counts from the end of this press.
     _preview.Pressed(platform::Millisecs(), _speedmulti);
+    if (_listener)
+        _deafuntil = platform::WrappingAdd(platform::Millisecs(),
+                                           platform::WrappingAdd(_speaker->SoundMs(*key), ECHO_MS));
     return 0;
+}
+
+void cxGame::PressHeardKeys() {
+    if (!_listener) return;
+    for (const platform::HeardWord& heard : _listener->TakeHeard()) {
+        const std::optional<int32_t> key = KeyOfWord(heard.word);
+        // Compared as a signed difference: a word may end before the preview's last press.
+        const bool echo = _deafuntil && platform::WrappingSubtract(heard.endMs, *_deafuntil) <= 0;
+        if (!key || _preview.Running() || echo) continue;
+        numpad->PressButton(*key, nullptr);
+    }
 }
 
 void cxGame::Announce() {
@@ -187,7 +210,7 @@ int32_t cxGame::Say(platform::TextView line) {
 
 int32_t cxGame::PadEvent(const gui::cxEvent& event) {
     const int32_t key = TruncToInt(event.data);
-    _speaker->PlayDigit(key, *_channel);
+    if (_preview.Running() || !_listener) _speaker->PlayDigit(key, *_channel);
     if (_preview.Running()) return 0;
     // The next answer has begun.
     _miss.reset();

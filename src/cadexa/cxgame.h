@@ -7,8 +7,8 @@
 // Relies on the gadget registry for input and drawing, on the millisecond clock for every wait
 // (so the pace does not depend on the frame rate), and on the embedded images and font.
 // The coach's settings, all off by default, add to this: a miss marked on the key that was
-// expected and named on the right panel, a stretch of the sequence to practise, and a preview
-// shaped for practice.
+// expected and named on the right panel, a stretch of the sequence to practise, a preview
+// shaped for practice, and answers said aloud to a listener.
 // Left out on purpose: saving anything, bounds on the keypad offset, a game-over state.
 #include "cadexa/coach_settings.h"
 #include "cadexa/memorygame.h"
@@ -23,6 +23,7 @@
 #include "platform/clock/deadline.h"
 #include "platform/font/font.h"
 #include "platform/image/image.h"
+#include "platform/listen/listen.h"
 
 #include <array>
 #include <cstdint>
@@ -49,6 +50,11 @@ class cxGame : public TMemoryGame, public std::enable_shared_from_this<cxGame> {
 
     // Before Init: what the coach adds to the game. From cuts the sequence Init is given.
     void SetCoach(const CoachSettings& coach);
+    // The words it hears press their keys on the player's turn, flashed and judged as typed keys
+    // are; meanwhile the answer's keys are not spoken, so that the game never hears its own
+    // voice as an answer. Words heard during the preview, or before the preview's last sound has
+    // died away, are dropped.
+    void SetListener(std::unique_ptr<platform::Listener> listener);
     // Lays the screen out for the open window and loads sounds, fonts and images; once.
     int32_t Init(const platform::Text& memstring, int32_t start) override;
     int32_t NextChar(int32_t c) override;
@@ -147,8 +153,12 @@ class cxGame : public TMemoryGame, public std::enable_shared_from_this<cxGame> {
     CoachSettings _coach;
     int32_t _judged = 0; // where the character NextChar judges last was asked for
     std::optional<Miss> _miss;
+    std::unique_ptr<platform::Listener> _listener;
+    // Until this clock reading, what is heard may be the preview's own voice.
+    std::optional<int32_t> _deafuntil;
 
     int32_t PreviewStep();
+    void PressHeardKeys();
     void Announce();
     // Volume and pace without moving their knobs; return the clamped value.
     float ApplyVolume(float volume);

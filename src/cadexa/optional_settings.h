@@ -35,7 +35,7 @@ bool IsCount(const Text& value);    // 0 or more
 bool IsPosition(const Text& value); // 1 or more
 
 // In the order --help lists them.
-inline constexpr std::array<OptionalSetting, 6> OPTIONAL_SETTINGS = {{
+inline constexpr std::array<OptionalSetting, 7> OPTIONAL_SETTINGS = {{
     {u"Coach", u"Show Miss", u"0",
      "1 frames the key that was expected when a wrong key is pressed, and the right panel "
      "names the character missed and what it should have been until the next answer begins",
@@ -51,6 +51,11 @@ inline constexpr std::array<OptionalSetting, 6> OPTIONAL_SETTINGS = {{
     {u"Coach", u"Group", u"0",
      "the preview pauses one more key's time after every this many characters, 0 never",
      "0 or more", IsCount},
+    {u"Coach", u"Listen", u"0",
+     "1 listens to the default microphone in the player's turn and presses the key of each "
+     "digit word heard (zero to nine, oh for zero, point), recognised on this computer and kept "
+     "nowhere; the keys of the answer are not spoken meanwhile",
+     "0 or 1", IsSwitch},
     {u"Access", u"Flash Colour", u"red",
      "the colour a key flashes in, as long and as opaque as the red; the names are those of the "
      "game's colour table: red, green, lime, blue, cyan, yellow, black, white, magenta, fuchsia, "

@@ -1,5 +1,6 @@
 #include "cadexa/startup.h"
 
+#include "cadexa/spoken_keys.h"
 #include "gui/gui.h"
 #include "platform/app/app.h"
 #include "platform/files/files.h"
@@ -77,10 +78,12 @@ std::shared_ptr<cxGame> CreateGameScreen(const GameSettings& settings,
     const platform::Text sequence =
         cxGame::ChooseSequence(settings.sequence, settings.sequenceText);
     std::vector<std::string> refusals;
-    game->SetCoach(ReadCoachSettings(settings.optional, sequence.size(), refusals));
+    const CoachSettings coach = ReadCoachSettings(settings.optional, sequence.size(), refusals);
+    game->SetCoach(coach);
     for (const std::string& refusal : refusals)
         platform::ReportFileProblem(settingsFile, refusal);
     game->Init(sequence, settings.start);
+    if (coach.listen) ListenForKeys(*game);
     game->SetVolume(settings.volume);
     game->SetSpeedMulti(settings.speedMulti);
     game->SetX(settings.x);
@@ -90,6 +93,16 @@ std::shared_ptr<cxGame> CreateGameScreen(const GameSettings& settings,
     game->SetKeypadLayout(access.keypadLayout);
     game->SetFlashColour(access.flashColour);
     return game;
+}
+
+void ListenForKeys(cxGame& game) {
+    const std::vector<std::string_view> words = KeyWordList();
+    platform::ListenStart start = platform::StartListening(words);
+    if (start.listener)
+        game.SetListener(std::move(start.listener));
+    else
+        std::fprintf(stderr, "Cadexa cannot listen: %s; play by keys and clicks\n",
+                     start.error.c_str());
 }
 
 void DrawFirstFrameUnseen(cxGame& game) {
