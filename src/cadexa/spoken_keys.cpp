@@ -4,6 +4,7 @@ namespace cadexa {
 
 std::vector<std::string_view> KeyWordList() {
     std::vector<std::string_view> words;
+    words.reserve(KEY_WORDS.size());
     for (const KeyWord& keyWord : KEY_WORDS)
         words.push_back(keyWord.word);
     return words;

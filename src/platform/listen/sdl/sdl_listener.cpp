@@ -69,7 +69,8 @@ void SdlListener::Listen(std::vector<std::string> words) {
         const auto recognised = recogniser.Feed({block.data(), bytes / sizeof(int16_t)});
         if (recognised.empty()) continue;
         // The clock now stands at the end of the sound fed and of what still waits in the queue.
-        const int64_t waiting = SDL_GetQueuedAudioSize(device_) / sizeof(int16_t);
+        const auto waiting =
+            static_cast<int64_t>(SDL_GetQueuedAudioSize(device_) / sizeof(int16_t));
         const int32_t now = Millisecs();
         const std::lock_guard lock(mutex_);
         for (const RecognisedWord& word : recognised) {
