@@ -27,4 +27,6 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${CADEXA_HOMEPAGE})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libgl1, libegl1")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libgl1-mesa-dri, libglx-mesa0, libegl-mesa0")
+# The English model that listening (the opt-in Listen setting) recognises digits with.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "pocketsphinx-en-us")
 include(CPack)

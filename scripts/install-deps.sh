@@ -11,6 +11,8 @@ packages=(
   build-essential cmake pkg-config
   libsdl2-dev libepoxy-dev libgl-dev libfreetype-dev libpng-dev libvorbis-dev libogg-dev
   libgl1-mesa-dri libegl1 libegl-mesa0
+  # Listening to spoken digits: the recogniser and its English model
+  libpocketsphinx-dev pocketsphinx-en-us
 )
 for option in "$@"; do
   case $option in
@@ -33,6 +35,8 @@ test_packages=(
   locales
   # Making voice packs (tools/make_voice.sh) and checking them (tools/check_voice.sh)
   espeak-ng festival festvox-us-slt-hts sox vorbis-tools ffmpeg pocketsphinx pocketsphinx-en-us
+  # Speaking digits for the listening tests and benchmark, in voices the game's own does not use
+  festvox-kallpc16k festvox-kdlpc16k
   # Building and running the fuzz targets (scripts/fuzz.sh)
   clang libclang-rt-14-dev
   # The static checks (scripts/tidy.sh)

@@ -15,6 +15,7 @@ CoachSettings ReadCoachSettings(const OptionalValues& values, size_t sequenceLen
         refusals.push_back("[Coach] Review=1 chooses from the records, which only Records=1 "
                            "keeps; no stretch is chosen");
     }
+    coach.listen = values.Number(OptionalSettingIndex(u"Coach", u"Listen")) == 1;
     const int32_t from = values.Number(OptionalSettingIndex(u"Coach", u"From"));
     if (static_cast<size_t>(from) <= sequenceLength)
         coach.from = from;

@@ -1,7 +1,7 @@
 #pragma once
 // The coach's settings, as the [Coach] section of settings.ini gives them: marking a miss,
-// practising a stretch of the sequence, and shaping the preview. Every one is off by default,
-// which is the game as it always was.
+// practising a stretch of the sequence, shaping the preview, and answering aloud. Every one is off
+// by default, which is the game as it always was.
 #include "cadexa/optional_settings.h"
 
 #include <cstddef>
@@ -18,6 +18,7 @@ struct CoachSettings {
     int32_t group = 0;       // keys after which the preview pauses once more, 0 never
     bool records = false;    // keep the sequence's records (record_keeper.h)
     bool review = false;     // with records: start at the stretch most missed (review_stretch.h)
+    bool listen = false;     // spoken digits press keys
 };
 
 // The values read, with From checked against the sequence: beyond its end it gets 1 and a line

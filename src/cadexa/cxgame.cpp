@@ -1,6 +1,7 @@
 #include "cadexa/cxgame.h"
 
 #include "cadexa/int_math.h"
+#include "cadexa/spoken_keys.h"
 #include "platform/clock/clock.h"
 #include "platform/graphics/draw.h"
 #include "platform/input/input.h"
@@ -36,6 +37,10 @@ struct GameLink : platform::Object {
     std::weak_ptr<cxGame> game;
 };
 
+// A spoken word ends a little later than the recogniser says, and a room echoes: what ends
+// this soon after the preview's last sound is taken for that sound.
+constexpr int32_t ECHO_MS = 150;
+
 } // namespace
 
 platform::Text cxGame::ChooseSequence(SequenceChoice choice, const platform::Text& own) {
@@ -66,6 +71,10 @@ void cxGame::SetCoach(const CoachSettings& coach) {
 
 void cxGame::SetSizing(ScreenSizing sizing) {
     _sizing = sizing;
+}
+
+void cxGame::SetListener(std::unique_ptr<platform::Listener> listener) {
+    _listener = std::move(listener);
 }
 
 int32_t cxGame::Init(const platform::Text& memstring, int32_t start) {
@@ -195,12 +204,15 @@ void cxGame::KeepRecords(std::shared_ptr<RecordKeeper> keeper) {
 int32_t cxGame::Run() {
     FollowWindowSize();
     if (std::exchange(_pictureToggleAsked, false)) ToggleMissPicture();
-    // Under the picture the game stands still.
+    // Under the picture the game stands still, and what is said there is no answer.
     if (!_pictureOpen) {
         if (platform::KeyDown(platform::KEY_RIGHT)) SetX(platform::WrappingAdd(x, 1));
         if (platform::KeyDown(platform::KEY_LEFT)) SetX(platform::WrappingAdd(x, -1));
         gui::cxGadget::UpdateAll();
+        PressHeardKeys();
         PreviewStep();
+    } else if (_listener) {
+        _listener->TakeHeard();
     }
     Announce();
     Render();
@@ -213,7 +225,21 @@ int32_t cxGame::PreviewStep() {
     numpad->PressButton(*key, nullptr);
     // The next wait counts from the end of this press.
     _preview.Pressed(platform::Millisecs(), _speedmulti);
+    if (_listener)
+        _deafuntil = platform::WrappingAdd(platform::Millisecs(),
+                                           platform::WrappingAdd(_speaker->SoundMs(*key), ECHO_MS));
     return 0;
+}
+
+void cxGame::PressHeardKeys() {
+    if (!_listener) return;
+    for (const platform::HeardWord& heard : _listener->TakeHeard()) {
+        const std::optional<int32_t> key = KeyOfWord(heard.word);
+        // Compared as a signed difference: a word may end before the preview's last press.
+        const bool echo = _deafuntil && platform::WrappingSubtract(heard.endMs, *_deafuntil) <= 0;
+        if (!key || _preview.Running() || echo) continue;
+        numpad->PressButton(*key, nullptr);
+    }
 }
 
 void cxGame::Announce() {
@@ -235,7 +261,7 @@ int32_t cxGame::Say(platform::TextView line) {
 
 int32_t cxGame::PadEvent(const gui::cxEvent& event) {
     const int32_t key = TruncToInt(event.data);
-    _speaker->PlayDigit(key, *_channel);
+    if (_preview.Running() || !_listener) _speaker->PlayDigit(key, *_channel);
     if (_preview.Running()) return 0;
     // The next answer has begun.
     _miss.reset();

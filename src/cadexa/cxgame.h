@@ -7,9 +7,9 @@
 // Relies on the gadget registry for input and drawing, on the millisecond clock for every wait
 // (so the pace does not depend on the frame rate), and on the embedded images and font.
 // The coach's settings, all off by default, add to this: a miss marked on the key that was
-// expected and named on the right panel, a stretch of the sequence to practise, and a preview
-// shaped for practice, and records kept of the sequence (record_keeper.h), whose best level the
-// panel shows.
+// expected and named on the right panel, a stretch of the sequence to practise, a preview
+// shaped for practice, records kept of the sequence (record_keeper.h), whose best level the
+// panel shows, and answers said aloud to a listener.
 // A key opens the picture of the player's misses over the whole screen and closes it again;
 // while it is open the game takes no answers and its preview waits.
 // Left out on purpose: saving anything but the records, bounds on the keypad offset, a game-over
@@ -31,6 +31,7 @@
 #include "platform/font/font.h"
 #include "platform/image/image.h"
 #include "platform/input/input.h"
+#include "platform/listen/listen.h"
 
 #include <array>
 #include <cstdint>
@@ -62,6 +63,11 @@ class cxGame : public TMemoryGame, public std::enable_shared_from_this<cxGame> {
     void SetCoach(const CoachSettings& coach);
     // Before Init: who the screen is sized for, the desktop unless said.
     void SetSizing(ScreenSizing sizing);
+    // The words it hears press their keys on the player's turn, flashed and judged as typed keys
+    // are; meanwhile the answer's keys are not spoken, so that the game never hears its own
+    // voice as an answer. Words heard during the preview, or before the preview's last sound has
+    // died away, are dropped.
+    void SetListener(std::unique_ptr<platform::Listener> listener);
     // Lays the screen out for the open window and loads sounds, fonts and images; once.
     int32_t Init(const platform::Text& memstring, int32_t start) override;
     int32_t NextChar(int32_t c) override;
@@ -196,8 +202,12 @@ class cxGame : public TMemoryGame, public std::enable_shared_from_this<cxGame> {
                                          platform::ObjectPtr context);
     MissPictureContent PictureContent() const;
     std::shared_ptr<RecordKeeper> _keeper;
+    std::unique_ptr<platform::Listener> _listener;
+    // Until this clock reading, what is heard may be the preview's own voice.
+    std::optional<int32_t> _deafuntil;
 
     int32_t PreviewStep();
+    void PressHeardKeys();
     void Announce();
     // Volume and pace without moving their knobs; return the clamped value.
     float ApplyVolume(float volume);

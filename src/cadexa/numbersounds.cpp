@@ -43,6 +43,13 @@ bool TDigitSpeaker::TakeInNextSound() {
     return false;
 }
 
+int32_t TDigitSpeaker::SoundMs(int32_t digit) const {
+    if (digit < 0) return 0;
+    const auto& sound =
+        digit >= static_cast<int32_t>(POINT) ? point : numbers[static_cast<size_t>(digit)];
+    return sound ? static_cast<int32_t>(sound->Frames() * 1000 / platform::AUDIO_RATE) : 0;
+}
+
 int32_t TDigitSpeaker::PlayDigit(int32_t digit, platform::Channel& channel) {
     if (digit < 0) return 0;
     PlayIfLoaded(Loaded(std::min(static_cast<size_t>(digit), POINT)), channel);

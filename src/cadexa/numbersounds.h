@@ -22,6 +22,9 @@ class TDigitSpeaker : public platform::Object {
     virtual int32_t LoadSounds(const std::string& folder, const std::string& extension);
     // 0 to 9 plays that digit, 10 or more the point, below 0 nothing. Waits for that sound.
     virtual int32_t PlayDigit(int32_t digit, platform::Channel& channel);
+    // How long the sound PlayDigit(digit) plays lasts, in milliseconds; 0 for none, or for one
+    // not loaded yet.
+    int32_t SoundMs(int32_t digit) const;
     // Returns once the sounds LoadSounds started on are in `numbers` and `point`.
     void WaitForSounds();
     // Takes in one sound still loading, waiting for it if it must; false once none is left. A

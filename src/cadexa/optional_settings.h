@@ -35,7 +35,7 @@ bool IsCount(const Text& value);    // 0 or more
 bool IsPosition(const Text& value); // 1 or more
 
 // In the order --help lists them.
-inline constexpr std::array<OptionalSetting, 8> OPTIONAL_SETTINGS = {{
+inline constexpr std::array<OptionalSetting, 9> OPTIONAL_SETTINGS = {{
     {u"Coach", u"Show Miss", u"0",
      "1 frames the key that was expected when a wrong key is pressed, and the right panel "
      "names the character missed and what it should have been until the next answer begins",
@@ -60,6 +60,11 @@ inline constexpr std::array<OptionalSetting, 8> OPTIONAL_SETTINGS = {{
     {u"Coach", u"Review", u"0",
      "1, with Records=1, starts each game at the stretch of 10 characters missed most, recent "
      "misses counting more, in place of From",
+     "0 or 1", IsSwitch},
+    {u"Coach", u"Listen", u"0",
+     "1 listens to the default microphone in the player's turn and presses the key of each "
+     "digit word heard (zero to nine, oh for zero, point), recognised on this computer and kept "
+     "nowhere; the keys of the answer are not spoken meanwhile",
      "0 or 1", IsSwitch},
     {u"Access", u"Flash Colour", u"red",
      "the colour a key flashes in, as long and as opaque as the red; the names are those of the "

@@ -1,6 +1,7 @@
 #include "cadexa/startup.h"
 
 #include "cadexa/review_stretch.h"
+#include "cadexa/spoken_keys.h"
 #include "gui/gui.h"
 #include "platform/app/app.h"
 #include "platform/clock/clock.h"
@@ -96,6 +97,7 @@ std::shared_ptr<cxGame> CreateGameScreen(const GameSettings& settings,
     game->SetCoach(coach);
     game->Init(sequence, settings.start);
     if (keeper) game->KeepRecords(std::move(keeper));
+    if (coach.listen) ListenForKeys(*game);
     game->SetVolume(settings.volume);
     game->SetSpeedMulti(settings.speedMulti);
     game->SetX(settings.x);
@@ -105,6 +107,16 @@ std::shared_ptr<cxGame> CreateGameScreen(const GameSettings& settings,
     game->SetKeypadLayout(access.keypadLayout);
     game->SetFlashColour(access.flashColour);
     return game;
+}
+
+void ListenForKeys(cxGame& game) {
+    const std::vector<std::string_view> words = KeyWordList();
+    platform::ListenStart start = platform::StartListening(words);
+    if (start.listener)
+        game.SetListener(std::move(start.listener));
+    else
+        std::fprintf(stderr, "Cadexa cannot listen: %s; play by keys and clicks\n",
+                     start.error.c_str());
 }
 
 void DrawFirstFrameUnseen(cxGame& game) {

@@ -72,12 +72,17 @@ std::shared_ptr<cxGame> OpenGameScreen(const GameSettings& settings, const FileL
 // Records, the sequence's records read from `recordsFile`, whose folder is made, and with Review
 // the From they choose), Init with
 // the chosen sequence, the starting length and the digit sounds of the folder, then volume,
-// preview pace and keypad offset, and the keypad's layout and flash colour.
+// preview pace and keypad offset, and the keypad's layout and flash colour; with Listen=1, the
+// listener (ListenForKeys).
 std::shared_ptr<cxGame> CreateGameScreen(const GameSettings& settings,
                                          const std::string& soundFolder,
                                          const std::string& settingsFile = {},
                                          const std::string& recordsFile = {},
                                          ScreenSizing sizing = ScreenSizing::Desktop);
+
+// Hands the game a listener for the digit words, from the platform's services; without one
+// (no microphone, say), one line on stderr says why, and the game plays by keys and clicks.
+void ListenForKeys(cxGame& game);
 
 // Draws the screen once into the still hidden window, without its logic, so that the first
 // frame presented, whose logic presses the first previewed key, costs no more than any other

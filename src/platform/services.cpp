@@ -6,6 +6,7 @@
 #include "platform/window/web/web_window.h"
 #else
 #include "platform/audio/sdl/sdl_audio_output.h"
+#include "platform/listen/sdl/sdl_listener.h"
 #include "platform/window/sdl/sdl_window.h"
 #endif
 
@@ -25,6 +26,15 @@ SystemServices::SystemServices() {
 SystemServices::~SystemServices() {
     SetWindowBackend(nullptr);
     SetAudioOutput(nullptr);
+}
+
+ListenStart StartListening(std::span<const std::string_view> words) {
+#ifdef __EMSCRIPTEN__
+    (void)words;
+    return {nullptr, "this edition of the game does not listen"};
+#else
+    return SdlListener::Start(words);
+#endif
 }
 
 } // namespace platform

@@ -380,6 +380,79 @@ TEST_F(Game, aWrongKeyCountsAFailAndReplaysThePreview) {
     EXPECT_TRUE(replayed);
 }
 
+// Listening: speech fed through SDL's disk capture driver, spoken by festival at test time
+// after `lead` seconds of silence, so that it arrives once the first preview is over.
+class Listening : public Game {
+  protected:
+    void SetUp() override {
+        Game::SetUp();
+        int status = 0;
+        RunCommand("command -v text2wave sox >/dev/null", &status);
+        if (status != 0) GTEST_SKIP() << "festival or sox is not installed";
+        game.WriteSettings(FIRST_RUN_SETTINGS + "[Coach]\nListen=1\n");
+    }
+
+    void Speak(const std::string& words, int lead) {
+        const std::filesystem::path wav = game.Folder() / "speech.wav";
+        const std::filesystem::path raw = game.Folder() / "speech.raw";
+        int status = 0;
+        RunCommand("echo '" + words + "' | text2wave -eval '(voice_kal_diphone)' -o '" +
+                       wav.string() + "' && sox '" + wav.string() +
+                       "' -r 16000 -c 1 -b 16 -e signed-integer -t raw '" + raw.string() +
+                       "' pad " + std::to_string(lead) + " 1",
+                   &status);
+        ASSERT_EQ(status, 0) << "festival's kal_diphone voice (festvox-kallpc16k) is needed";
+        game.AddEnvironment("SDL_DISKAUDIOFILEIN", raw.string());
+    }
+
+    // The game's own lines on stderr, without those SDL's disk driver writes about itself.
+    std::vector<std::string> GameLines() const {
+        std::vector<std::string> lines;
+        std::istringstream in(game.Stderr());
+        for (std::string line; std::getline(in, line);)
+            if (!line.starts_with("CRITICAL: ")) lines.push_back(line);
+        return lines;
+    }
+
+    // Polls until the fails line is not the one `turn` shows.
+    bool FailsLineChangedFrom(const XwdImage& turn) {
+        return PollUntil(
+            [&] {
+                const std::optional<XwdImage> shot = game.Screenshot();
+                return shot && FailsLine(*shot) != FailsLine(turn);
+            },
+            PLAY_TIMEOUT, 50ms);
+    }
+};
+
+TEST_F(Listening, sayingTheTargetCompletesALevel) {
+    Speak("three point one", 8);
+    StartAndWaitForTheFirstFrame();
+    const std::optional<XwdImage> turn = WaitForThePlayersTurn();
+    ASSERT_TRUE(turn.has_value());
+    const std::optional<XwdImage> shot = LevelLineChangedFrom(*turn);
+    ASSERT_TRUE(shot.has_value()) << game.Stderr();
+    EXPECT_EQ(FailsLine(*shot), FailsLine(*turn));
+    EXPECT_EQ(GameLines(), std::vector<std::string>{});
+}
+
+TEST_F(Listening, aWrongSpokenDigitCountsAFail) {
+    Speak("three point seven", 8);
+    StartAndWaitForTheFirstFrame();
+    const std::optional<XwdImage> turn = WaitForThePlayersTurn();
+    ASSERT_TRUE(turn.has_value());
+    EXPECT_TRUE(FailsLineChangedFrom(*turn)) << game.Stderr();
+}
+
+TEST_F(Listening, withoutAMicrophoneOneLineSaysSoAndKeysStillPlay) {
+    game.AddEnvironment("SDL_DISKAUDIOFILEIN", (game.Folder() / "no-such-file.raw").string());
+    StartAndWaitForTheFirstFrame();
+    EXPECT_TRUE(TypingCompletesALevel("3 period 1"));
+    const std::vector<std::string> lines = GameLines();
+    ASSERT_EQ(lines.size(), 1u) << game.Stderr();
+    EXPECT_TRUE(lines[0].starts_with("Cadexa cannot listen: ")) << lines[0];
+}
+
 // Whether the cell of key 3 (at 500 x 400) shows the miss's dark blue frame.
 bool KeyThreeFramed(const XwdImage& shot) {
     const int scale = ScaleOf(shot);
