@@ -37,6 +37,12 @@ std::string SizeText(uint64_t bytes) {
     return std::to_string(bytes) + " bytes";
 }
 
+FileType TypeOf(const struct stat& info) {
+    if (S_ISREG(info.st_mode)) return FileType::File;
+    if (S_ISDIR(info.st_mode)) return FileType::Directory;
+    return FileType::None;
+}
+
 std::string NotRegular(const struct stat& info) {
     return S_ISDIR(info.st_mode) ? "is a directory" : "is not a regular file";
 }
@@ -346,9 +352,7 @@ FileType GetFileType(const std::string& path) {
     }
     struct stat info;
     if (stat(path.c_str(), &info) != 0) return FileType::None;
-    if (S_ISREG(info.st_mode)) return FileType::File;
-    if (S_ISDIR(info.st_mode)) return FileType::Directory;
-    return FileType::None;
+    return TypeOf(info);
 }
 
 FileRead ReadWholeFile(const std::string& path, uint64_t limit) {
@@ -387,9 +391,7 @@ FileType GetFileType(const FilePlace& place) {
         fstatat(place.target.folder.Fd(), place.target.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) !=
             0)
         return FileType::None;
-    if (S_ISREG(info.st_mode)) return FileType::File;
-    if (S_ISDIR(info.st_mode)) return FileType::Directory;
-    return FileType::None;
+    return TypeOf(info);
 }
 
 FileRead ReadOwnFile(const FilePlace& place, uint64_t limit) {
