@@ -294,13 +294,15 @@ std::shared_ptr<TSectionList> TSectionList::Create() {
 
 int32_t TTarnIni::Load() {
     const std::string path = platform::ToBytes(Filename);
-    platform::FileRead file = platform::ReadOwnFile(path, MAX_FILE_SIZE);
+    // Found once: Save writes where this read, whatever is put under the path meanwhile.
+    _place = platform::FindOwnFile(path);
+    platform::FileRead file = platform::ReadOwnFile(*_place, MAX_FILE_SIZE);
     if (!file.bytes && !file.absent) {
         _filestate = FileState::LeftAlone;
         platform::ReportFileProblem(path, file.problem + "; it is left untouched");
         return 0;
     }
-    platform::RemoveLeftoverTempFiles(path);
+    platform::RemoveLeftoverTempFiles(*_place);
     if (!file.bytes) {
         _filestate = FileState::Free;
         return 0;
@@ -382,7 +384,8 @@ std::string TTarnIni::LoadBytes(std::span<const uint8_t> bytes) {
 int32_t TTarnIni::Save(int32_t replace) {
     if (_filestate == FileState::LeftAlone) return 0;
     const std::string path = platform::ToBytes(Filename);
-    const platform::FileType type = platform::GetFileType(path);
+    if (!_place) _place = platform::FindOwnFile(path);
+    const platform::FileType type = platform::GetFileType(*_place);
     if (type == platform::FileType::Directory) return 0;
     if (type == platform::FileType::File && replace != 1) return 0;
     // Written, it would be refused at the next start: the rewrite can grow a file to twice its
@@ -400,7 +403,7 @@ int32_t TTarnIni::Save(int32_t replace) {
     std::string why;
     if (type == platform::FileType::File && _filestate == FileState::Partial) {
         const std::optional<std::string> backup =
-            platform::WriteBackupFile(path, _original, _mode, why);
+            platform::WriteBackupFile(*_place, _original, _mode, why);
         if (!backup) {
             platform::ReportFileProblem(path, _loss + ", and no backup of it can be written (" +
                                                   why + "), so it is left untouched");
@@ -411,7 +414,7 @@ int32_t TTarnIni::Save(int32_t replace) {
     // Replaced atomically: a full disk or an unwritable folder leaves the old file whole, and
     // the caller goes on with the values it already has.
     const auto produce = [this](const platform::ByteSink& sink) { return WriteIniBytes(sink); };
-    if (!platform::WriteFileAtomic(path, produce, &why)) {
+    if (!platform::WriteFileAtomic(*_place, produce, &why)) {
         platform::ReportFileProblem(path, "cannot be written (" + why + "); it is left as it was");
         return 0;
     }

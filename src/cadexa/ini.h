@@ -103,7 +103,8 @@ class TTarnIni : public platform::Object {
     // The same rules for bytes in memory. Returns what of them the document does not hold (the
     // first such line and why), empty when nothing was lost.
     std::string LoadBytes(std::span<const uint8_t> bytes);
-    // Writes the whole document when the path is free, or is a regular file and replace is 1;
+    // Writes the whole document when the path is free, or is a regular file and replace is 1,
+    // into the folder that Load found (or, without a Load, that Save finds), as it was found;
     // never over a file that Load left alone, and never when the text would pass MAX_FILE_SIZE.
     // A file Load did not take in whole is first kept by platform::WriteBackupFile as
     // "<file>.bak" or the next free "<file>.bak.N"; without that backup it is not replaced.
@@ -125,10 +126,11 @@ class TTarnIni : public platform::Object {
 
   private:
     enum class FileState { Free, Whole, Partial, LeftAlone };
-    FileState _filestate = FileState::Free; // what the last Load found
-    std::string _loss;                      // for Partial: what was lost
-    platform::Bytes _original;              // for Partial: the file as read, for the backup
-    uint32_t _mode = 0;                     // for Partial: its permission bits, for the backup
+    FileState _filestate = FileState::Free;    // what the last Load found
+    std::string _loss;                         // for Partial: what was lost
+    platform::Bytes _original;                 // for Partial: the file as read, for the backup
+    uint32_t _mode = 0;                        // for Partial: its permission bits, for the backup
+    std::optional<platform::FilePlace> _place; // where the file was found, by Load or Save
 };
 
 } // namespace cadexa

@@ -691,6 +691,58 @@ INSTANTIATE_TEST_SUITE_P(
                   [](const fs::path& r, auto) { LetWrite(r / "config", geteuid()); }, ""}),
     [](const testing::TestParamInfo<AboveCase>& test) { return std::string(test.param.name); });
 
+// Between reading the settings and writing them back, a folder on their way is moved aside and a
+// link to another program's folder, "docs", put in its place, as another user could where the
+// folder above lets them: the write goes where the file was read, never through the link.
+struct SwapCase {
+    const char* name;
+    const char* swapped; // the folder replaced by the link
+};
+
+void PrintTo(const SwapCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class FolderSwappedBeforeTheWrite : public testing::TestWithParam<SwapCase> {};
+
+TEST_P(FolderSwappedBeforeTheWrite, LeavesWhatTheLinkLeadsToAsItWas) {
+    testing_support::TempFolder root;
+    fs::create_directories(root.Path() / "config/cadexa");
+    // Read only in part, so that the write back makes a backup first.
+    const std::string planted = "Start=9\n[Game]\nString=h\n";
+    root.Write("config/cadexa/settings.ini", planted);
+    const fs::path swapped = root.Path() / GetParam().swapped;
+    // The other program's folder holds what the swapped one held, byte for byte.
+    fs::copy(swapped, root.Path() / "docs", fs::copy_options::recursive);
+    const std::map<std::string, std::string> docs = Contents(root.Path() / "docs");
+    auto ini = TTarnIni::Create(platform::ToText(root.PathOf("config/cadexa/settings.ini")));
+    testing::internal::CaptureStderr();
+    ini->Load();
+
+    const fs::path found = swapped.string() + "-found";
+    fs::rename(swapped, found);
+    fs::create_directory_symlink(root.Path() / "docs", swapped);
+    ini->AddSection(u"Game")->SetValue(u"Start", u"5");
+    ini->Save(1);
+    const std::vector<std::string> said = Lines(testing::internal::GetCapturedStderr());
+
+    EXPECT_EQ(Contents(root.Path() / "docs"), docs);
+    const std::string file =
+        (found / fs::relative(root.Path() / "config/cadexa/settings.ini", swapped)).string();
+    EXPECT_NE(root.Read(fs::relative(file, root.Path())).find("Start=5\r\n"), std::string::npos)
+        << "written where it was read";
+    EXPECT_EQ(root.Read(fs::relative(file + ".bak", root.Path())), planted);
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_NE(said[0].find("is kept as"), std::string::npos) << said[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FolderSwappedBeforeTheWrite,
+                         testing::Values(SwapCase{"TheSettingsFolder", "config/cadexa"},
+                                         SwapCase{"AFolderAboveIt", "config"}),
+                         [](const testing::TestParamInfo<SwapCase>& test) {
+                             return std::string(test.param.name);
+                         });
+
 TEST_F(SettingsFile, AFolderOfAGroupOfThePlayerAloneIsThePlayersOwn) {
     if (geteuid() != 0) GTEST_SKIP() << "the root group is the one group known to hold no user";
     // Root's group holds root alone on a usual system; root is the player here.

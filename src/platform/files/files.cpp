@@ -11,8 +11,8 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
-#include <filesystem>
 #include <signal.h>
 #include <string_view>
 #include <sys/stat.h>
@@ -27,11 +27,6 @@ std::optional<std::string> EmbeddedName(const std::string& path) {
     return path.substr(EMBEDDED_PREFIX.size());
 }
 
-std::string NameOf(const std::string& path) {
-    size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 std::string SystemError(int error) {
     return std::strerror(error);
 }
@@ -40,6 +35,12 @@ std::string SizeText(uint64_t bytes) {
     constexpr uint64_t MEGABYTE = 1u << 20;
     if (bytes % MEGABYTE == 0) return std::to_string(bytes / MEGABYTE) + " MB";
     return std::to_string(bytes) + " bytes";
+}
+
+FileType TypeOf(const struct stat& info) {
+    if (S_ISREG(info.st_mode)) return FileType::File;
+    if (S_ISDIR(info.st_mode)) return FileType::Directory;
+    return FileType::None;
 }
 
 std::string NotRegular(const struct stat& info) {
@@ -70,34 +71,40 @@ bool WriteAll(int fd, std::span<const uint8_t> bytes) {
 // holds it, so a player's "settings.ini.tmp2024-11" is never taken for one.
 constexpr char TEMP_MARKER[] = ".cadexa-tmp";
 
-// Creates a new file "<path>.cadexa-tmp<pid>-<n>" that no one else uses, never through a link;
-// -1 on failure. Its mode passes through the umask, as for any newly created file.
-int CreateTempFile(const std::string& path, std::string& tempPath, mode_t mode) {
+// Whether the folder is open; errno says why not when it is not.
+bool Usable(const OpenFolder& folder) {
+    if (!folder.IsOpen()) errno = folder.Error() ? folder.Error() : EBADF;
+    return folder.IsOpen();
+}
+
+// Creates a new file "<name>.cadexa-tmp<pid>-<n>" beside the name that no one else uses, never
+// through a link; -1 on failure. Its mode passes through the umask, as for any new file.
+int CreateTempFile(const FileInFolder& file, std::string& tempName, mode_t mode) {
     static std::atomic<unsigned> counter = 0;
+    if (!Usable(file.folder)) return -1;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        tempPath = path + TEMP_MARKER + std::to_string(getpid()) + "-" + std::to_string(counter++);
-        int fd = open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        tempName =
+            file.name + TEMP_MARKER + std::to_string(getpid()) + "-" + std::to_string(counter++);
+        int fd = openat(file.folder.Fd(), tempName.c_str(),
+                        O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
     return -1;
 }
 
 // Makes the rename itself survive a crash; failure here loses nothing already written.
-void SyncFolder(const std::string& folder) {
-    int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    fsync(fd);
-    close(fd);
+void SyncFolder(const OpenFolder& folder) {
+    if (folder.IsOpen()) fsync(folder.Fd());
 }
 
-// Writes a new temporary file beside `path` with what `produce` gives, flushed, with the mode
+// Writes a new temporary file beside the name with what `produce` gives, flushed, with the mode
 // given (when `mode` is set); its name, or nullopt with the cause in `why`, and nothing left.
-std::optional<std::string> WriteTempFile(const std::string& path,
+std::optional<std::string> WriteTempFile(const FileInFolder& file,
                                          const std::function<bool(const ByteSink&)>& produce,
                                          const std::optional<mode_t>& mode, std::string* why) {
-    std::string tempPath;
+    std::string tempName;
     // Private while it is written; a file that replaces none gets the usual mode at once.
-    const int fd = CreateTempFile(path, tempPath, mode ? 0600 : 0644);
+    const int fd = CreateTempFile(file, tempName, mode ? 0600 : 0644);
     if (fd < 0) {
         Fail(why, SystemError(errno));
         return std::nullopt;
@@ -110,8 +117,8 @@ std::optional<std::string> WriteTempFile(const std::string& path,
         ok = false;
         error = errno;
     }
-    if (ok) return tempPath;
-    unlink(tempPath.c_str());
+    if (ok) return tempName;
+    unlinkat(file.folder.Fd(), tempName.c_str(), 0);
     Fail(why, SystemError(error));
     return std::nullopt;
 }
@@ -188,9 +195,10 @@ void ReadOpenFile(int fd, uint64_t limit, FileRead& result) {
     result.mode = info.st_mode & 0777;
 }
 
-// Opens for reading without waiting on a FIFO for a writer, which may never come.
-int OpenForReading(const std::string& path, int flags, FileRead& result) {
-    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | flags);
+// Opens for reading without waiting on a FIFO for a writer, which may never come; the name is
+// looked up in the open folder `at`, or from the working folder for AT_FDCWD.
+int OpenForReading(int at, const std::string& name, int flags, FileRead& result) {
+    const int fd = openat(at, name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | flags);
     if (fd < 0) {
         result.absent = errno == ENOENT || errno == ENOTDIR;
         result.problem = "cannot be read (" + SystemError(errno) + ")";
@@ -204,10 +212,10 @@ FileRead Refused(const std::string& problem) {
     return result;
 }
 
-// Whether the file at `path` holds exactly `bytes` and is the player's own regular file.
-bool HoldsExactly(const std::string& path, std::span<const uint8_t> bytes) {
+// Whether the file holds exactly `bytes` and is the player's own regular file.
+bool HoldsExactly(const FileInFolder& file, std::span<const uint8_t> bytes) {
     FileRead read;
-    const int fd = OpenForReading(path, O_NOFOLLOW, read);
+    const int fd = OpenForReading(file.folder.Fd(), file.name, O_NOFOLLOW, read);
     if (fd < 0) return false;
     struct stat info;
     const bool own = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
@@ -221,20 +229,27 @@ bool HoldsExactly(const std::string& path, std::span<const uint8_t> bytes) {
 
 // Removes the player's own regular files in the folder named "<prefix><pid>-<n>", as
 // CreateTempFile names them, whose process has ended.
-void RemoveLeftovers(const std::string& folder, const std::string& prefix) {
-    namespace fs = std::filesystem;
-    std::error_code error;
-    for (fs::directory_iterator it(folder, error); !error && it != fs::directory_iterator();
-         it.increment(error)) {
-        const std::string name = it->path().filename();
+void RemoveLeftovers(const OpenFolder& folder, const std::string& prefix) {
+    if (!folder.IsOpen()) return;
+    // A descriptor of its own, for the listing to read from the start and close.
+    const int listed = openat(folder.Fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listed < 0) return;
+    DIR* entries = fdopendir(listed);
+    if (!entries) {
+        close(listed);
+        return;
+    }
+    while (const dirent* entry = readdir(entries)) {
+        const std::string name = entry->d_name;
         if (!name.starts_with(prefix)) continue;
         const std::optional<pid_t> owner =
             TempFileOwner(std::string_view(name).substr(prefix.size()));
         struct stat info;
-        if (owner && lstat(it->path().c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
-            info.st_uid == geteuid() && ProcessEnded(*owner))
-            unlink(it->path().c_str());
+        if (owner && fstatat(folder.Fd(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(info.st_mode) && info.st_uid == geteuid() && ProcessEnded(*owner))
+            unlinkat(folder.Fd(), name.c_str(), 0);
     }
+    closedir(entries);
 }
 
 // Plenty for a player's own backups; past that, something else is filling the folder.
@@ -249,19 +264,84 @@ std::string NoFreeBackupName(const std::string& path) {
     return "no free name up to " + BackupName(path, MAX_BACKUPS - 1);
 }
 
-// Renames only where nothing stands under the new name; 0 or -1 with errno as rename gives.
-int RenameNoReplace(const std::string& from, const std::string& to) {
+// Renames in the folder only where nothing stands under the new name; 0 or -1 with errno as
+// rename gives.
+int RenameNoReplace(const OpenFolder& folder, const std::string& from, const std::string& to) {
+    if (!Usable(folder)) return -1;
 #ifdef RENAME_NOREPLACE
-    return renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
+    return renameat2(folder.Fd(), from.c_str(), folder.Fd(), to.c_str(), RENAME_NOREPLACE);
 #else
     // The browser's file system has one process, the game, so nothing comes between the two.
     struct stat info;
-    if (lstat(to.c_str(), &info) == 0) {
+    if (fstatat(folder.Fd(), to.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) {
         errno = EEXIST;
         return -1;
     }
-    return rename(from.c_str(), to.c_str());
+    return renameat(folder.Fd(), from.c_str(), folder.Fd(), to.c_str());
 #endif
+}
+
+// The file at `path` for the writers that check no folder: its folder as the system finds it,
+// and what the player's own links there name.
+FilePlace FindAnyFile(const std::string& path) {
+    FilePlace place;
+    place.path = path;
+    place.named = {OpenAnyFolder(FolderOf(path)), NameOf(path)};
+    if (std::optional<FileInFolder> target = FollowOwnLinks(place.named, false, place.problem))
+        place.target = std::move(*target);
+    return place;
+}
+
+// Keeps the bytes beside the name as WriteBackupFile says; `path` names it in what is returned.
+std::optional<std::string> WriteBackupBeside(const FileInFolder& file, const std::string& path,
+                                             std::span<const uint8_t> bytes, uint32_t mode,
+                                             std::string& why) {
+    const FileInFolder first{file.folder, BackupName(file.name, 0)};
+    std::optional<std::string> tempName;
+    auto removeTemp = [&] {
+        if (tempName) unlinkat(file.folder.Fd(), tempName->c_str(), 0);
+    };
+    if (!Usable(file.folder)) {
+        why = SystemError(errno);
+        return std::nullopt;
+    }
+    for (int number = 0; number < MAX_BACKUPS; ++number) {
+        const FileInFolder backup{file.folder, BackupName(file.name, number)};
+        struct stat info;
+        if (fstatat(file.folder.Fd(), backup.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) {
+            if (HoldsExactly(backup, bytes)) {
+                removeTemp();
+                return BackupName(path, number);
+            }
+            continue;
+        }
+        if (errno != ENOENT) {
+            why = SystemError(errno);
+            break;
+        }
+        if (!tempName) {
+            tempName = WriteTempFile(
+                first, [&](const ByteSink& sink) { return sink(bytes); }, mode & 0777, &why);
+            if (!tempName) return std::nullopt;
+        }
+        // Appears whole under its name, and only where nothing is.
+        if (RenameNoReplace(file.folder, *tempName, backup.name) == 0) {
+            SyncFolder(file.folder);
+            return BackupName(path, number);
+        }
+        if (errno != EEXIST) {
+            why = SystemError(errno);
+            break;
+        }
+        // Another start of the game, backing up the same file, got there first.
+        if (HoldsExactly(backup, bytes)) {
+            removeTemp();
+            return BackupName(path, number);
+        }
+    }
+    if (why.empty()) why = NoFreeBackupName(path);
+    removeTemp();
+    return std::nullopt;
 }
 
 } // namespace
@@ -272,9 +352,7 @@ FileType GetFileType(const std::string& path) {
     }
     struct stat info;
     if (stat(path.c_str(), &info) != 0) return FileType::None;
-    if (S_ISREG(info.st_mode)) return FileType::File;
-    if (S_ISDIR(info.st_mode)) return FileType::Directory;
-    return FileType::None;
+    return TypeOf(info);
 }
 
 FileRead ReadWholeFile(const std::string& path, uint64_t limit) {
@@ -285,28 +363,48 @@ FileRead ReadWholeFile(const std::string& path, uint64_t limit) {
         result.absent = !bytes;
         return result;
     }
-    const int fd = OpenForReading(path, 0, result);
+    const int fd = OpenForReading(AT_FDCWD, path, 0, result);
     if (fd < 0) return result;
     ReadOpenFile(fd, limit, result);
     close(fd);
     return result;
 }
 
-FileRead ReadOwnFile(const std::string& path, uint64_t limit) {
-    if (EmbeddedName(path)) return ReadWholeFile(path, limit);
+FilePlace FindOwnFile(const std::string& path) {
+    FilePlace place;
+    place.path = path;
     const std::string folder = FolderOf(path);
-    if (const std::string why = WhyOthersCanChangeFolder(folder); !why.empty())
-        return Refused("is in " + folder + ", which " + why);
-    std::string problem;
-    const std::optional<std::string> target = FollowOwnLinks(path, problem);
-    if (!target) return Refused(problem);
-    const std::string targetFolder = FolderOf(*target);
-    if (*target != path)
-        if (const std::string why = WhyOthersCanChangeFolder(targetFolder); !why.empty())
-            return Refused("is a link into " + targetFolder + ", which " + why);
+    FolderOpening opening = OpenOwnFolder(folder);
+    if (!opening.problem.empty()) {
+        place.problem = "is in " + folder + ", which " + opening.problem;
+        return place;
+    }
+    place.named = {std::move(opening.folder), NameOf(path)};
+    if (std::optional<FileInFolder> target = FollowOwnLinks(place.named, true, place.problem))
+        place.target = std::move(*target);
+    return place;
+}
+
+FileType GetFileType(const FilePlace& place) {
+    struct stat info;
+    if (!place.problem.empty() || !place.target.folder.IsOpen() ||
+        fstatat(place.target.folder.Fd(), place.target.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) !=
+            0)
+        return FileType::None;
+    return TypeOf(info);
+}
+
+FileRead ReadOwnFile(const FilePlace& place, uint64_t limit) {
+    if (!place.problem.empty()) return Refused(place.problem);
     FileRead result;
+    const FileInFolder& target = place.target;
+    if (!target.folder.IsOpen()) {
+        result.absent = target.folder.Error() == ENOENT || target.folder.Error() == ENOTDIR;
+        result.problem = "cannot be read (" + SystemError(target.folder.Error()) + ")";
+        return result;
+    }
     // Not through a link put there since the links were looked at.
-    const int fd = OpenForReading(*target, O_NOFOLLOW, result);
+    const int fd = OpenForReading(target.folder.Fd(), target.name, O_NOFOLLOW, result);
     if (fd < 0) return result;
     struct stat info;
     if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode))
@@ -314,6 +412,11 @@ FileRead ReadOwnFile(const std::string& path, uint64_t limit) {
     if (result.problem.empty()) ReadOpenFile(fd, limit, result);
     close(fd);
     return result;
+}
+
+FileRead ReadOwnFile(const std::string& path, uint64_t limit) {
+    if (EmbeddedName(path)) return ReadWholeFile(path, limit);
+    return ReadOwnFile(FindOwnFile(path), limit);
 }
 
 FileReader::FileReader(FileReader&& other) noexcept
@@ -352,7 +455,7 @@ FileOpen OpenFileReader(const std::string& path, uint64_t limit) {
         return result;
     }
     FileRead opened;
-    const int fd = OpenForReading(path, 0, opened);
+    const int fd = OpenForReading(AT_FDCWD, path, 0, opened);
     result.absent = opened.absent;
     result.problem = opened.problem;
     if (fd < 0) return result;
@@ -394,80 +497,59 @@ bool WriteFileAtomic(const std::string& path, std::span<const uint8_t> bytes, st
 bool WriteFileAtomic(const std::string& path, const std::function<bool(const ByteSink&)>& produce,
                      std::string* why) {
     if (EmbeddedName(path)) return Fail(why, "is embedded in the program and read-only");
-    std::string problem;
-    const std::optional<std::string> target = FollowOwnLinks(path, problem);
-    if (!target) return Fail(why, problem);
+    return WriteFileAtomic(FindAnyFile(path), produce, why);
+}
+
+bool WriteFileAtomic(const FilePlace& place, const std::function<bool(const ByteSink&)>& produce,
+                     std::string* why) {
+    if (!place.problem.empty()) return Fail(why, place.problem);
+    const FileInFolder& target = place.target;
+    if (!Usable(target.folder)) return Fail(why, SystemError(errno));
+    const int folder = target.folder.Fd();
     struct stat old;
-    const bool replacing = lstat(target->c_str(), &old) == 0;
+    const bool replacing = fstatat(folder, target.name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0;
     if (!replacing && errno != ENOENT) return Fail(why, SystemError(errno));
     if (replacing && !S_ISREG(old.st_mode)) return Fail(why, NotRegular(old));
     // A file its owner made read-only stays as it is, for the superuser too, whom access(2)
     // always lets write.
     if (replacing && !(old.st_mode & S_IWUSR))
         return Fail(why, "it is read-only, as its owner has no write permission on it");
-    if (replacing && access(target->c_str(), W_OK) != 0) return Fail(why, SystemError(errno));
+    if (replacing && faccessat(folder, target.name.c_str(), W_OK, 0) != 0)
+        return Fail(why, SystemError(errno));
     const std::optional<mode_t> mode =
         replacing ? std::optional<mode_t>(old.st_mode & 0777) : std::nullopt;
-    const std::optional<std::string> tempPath = WriteTempFile(*target, produce, mode, why);
-    if (!tempPath) return false;
-    if (std::rename(tempPath->c_str(), target->c_str()) != 0) {
+    const std::optional<std::string> tempName = WriteTempFile(target, produce, mode, why);
+    if (!tempName) return false;
+    if (renameat(folder, tempName->c_str(), folder, target.name.c_str()) != 0) {
         const int error = errno;
-        unlink(tempPath->c_str());
+        unlinkat(folder, tempName->c_str(), 0);
         return Fail(why, SystemError(error));
     }
-    SyncFolder(FolderOf(*target));
+    SyncFolder(target.folder);
     return true;
 }
 
 std::optional<std::string> WriteBackupFile(const std::string& path, std::span<const uint8_t> bytes,
                                            uint32_t mode, std::string& why) {
-    const std::string first = BackupName(path, 0);
-    std::optional<std::string> tempPath;
-    for (int number = 0; number < MAX_BACKUPS; ++number) {
-        const std::string name = BackupName(path, number);
-        struct stat info;
-        if (lstat(name.c_str(), &info) == 0) {
-            if (HoldsExactly(name, bytes)) {
-                if (tempPath) unlink(tempPath->c_str());
-                return name;
-            }
-            continue;
-        }
-        if (errno != ENOENT) {
-            why = SystemError(errno);
-            break;
-        }
-        if (!tempPath) {
-            tempPath = WriteTempFile(
-                first, [&](const ByteSink& sink) { return sink(bytes); }, mode & 0777, &why);
-            if (!tempPath) return std::nullopt;
-        }
-        // Appears whole under its name, and only where nothing is.
-        if (RenameNoReplace(*tempPath, name) == 0) {
-            SyncFolder(FolderOf(name));
-            return name;
-        }
-        if (errno != EEXIST) {
-            why = SystemError(errno);
-            break;
-        }
-        // Another start of the game, backing up the same file, got there first.
-        if (HoldsExactly(name, bytes)) {
-            unlink(tempPath->c_str());
-            return name;
-        }
+    return WriteBackupBeside({OpenAnyFolder(FolderOf(path)), NameOf(path)}, path, bytes, mode, why);
+}
+
+std::optional<std::string> WriteBackupFile(const FilePlace& place, std::span<const uint8_t> bytes,
+                                           uint32_t mode, std::string& why) {
+    if (!place.problem.empty()) {
+        why = place.problem;
+        return std::nullopt;
     }
-    if (why.empty()) why = NoFreeBackupName(path);
-    if (tempPath) unlink(tempPath->c_str());
-    return std::nullopt;
+    return WriteBackupBeside(place.named, place.path, bytes, mode, why);
 }
 
 std::optional<std::string> MoveAside(const std::string& path, std::string& why) {
+    const OpenFolder folder = OpenAnyFolder(FolderOf(path));
+    const std::string name = NameOf(path);
     for (int number = 0; number < MAX_BACKUPS; ++number) {
-        const std::string name = BackupName(path, number);
-        if (RenameNoReplace(path, name) == 0) {
-            SyncFolder(FolderOf(name));
-            return name;
+        if (RenameNoReplace(folder, name, BackupName(name, number)) == 0) {
+            SyncFolder(folder);
+            return BackupName(path, number);
         }
         if (errno != EEXIST) {
             why = SystemError(errno);
@@ -478,13 +560,11 @@ std::optional<std::string> MoveAside(const std::string& path, std::string& why) 
     return std::nullopt;
 }
 
-void RemoveLeftoverTempFiles(const std::string& path) {
-    if (EmbeddedName(path)) return;
-    std::string problem;
-    if (const std::optional<std::string> target = FollowOwnLinks(path, problem))
-        RemoveLeftovers(FolderOf(*target), NameOf(*target) + TEMP_MARKER);
-    // A backup's temporary file is made beside the path, never through a link.
-    RemoveLeftovers(FolderOf(path), NameOf(path) + ".bak" + TEMP_MARKER);
+void RemoveLeftoverTempFiles(const FilePlace& place) {
+    if (!place.problem.empty()) return;
+    RemoveLeftovers(place.target.folder, place.target.name + TEMP_MARKER);
+    // A backup's temporary file is made beside the name, never through a link.
+    RemoveLeftovers(place.named.folder, place.named.name + ".bak" + TEMP_MARKER);
 }
 
 void ReportFileProblem(const std::string& path, const std::string& problem) {

@@ -7,6 +7,8 @@
 // non-blocking open. Writing replaces a file atomically and never leaves a half-written one; it
 // creates every file of its own with O_EXCL and O_NOFOLLOW, so never through a planted link.
 // Left out on purpose: any write that is not a whole replacement or a new file.
+#include "platform/files/own_files.h"
+
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -37,9 +39,28 @@ struct FileRead {
 FileRead ReadWholeFile(const std::string& path,
                        uint64_t limit = std::numeric_limits<uint64_t>::max());
 
-// ReadWholeFile for a file of the player's own (own_files.h), which the game may write back: the
-// file, with its folder and, through links, its target's folder, must be the player's own, or
-// it is refused with the reason.
+// A file looked up once, to be read and written back: the folder of its name and the file that
+// the player's own links there finally name, each held open, so that what is put under their
+// paths since is never read, written or followed.
+struct FilePlace {
+    std::string path;    // as given, for messages and the names of backups
+    FileInFolder named;  // the name as given: its backups go beside it
+    FileInFolder target; // what is read and replaced: `named` itself when that is no link
+    std::string problem; // why the file is neither read nor written; empty when it may be
+};
+
+// The place of a file of the player's own (own_files.h): its folder, with every folder above it,
+// and, through links, its target's folder must be the player's own, or `problem` says which is
+// not. A folder that does not exist leaves the file absent, and a write there fails.
+FilePlace FindOwnFile(const std::string& path);
+
+// What is at the place, without following a link: as GetFileType says.
+FileType GetFileType(const FilePlace& place);
+
+// ReadWholeFile for a file of the player's own, which the game may write back: refused with the
+// place's problem, or when the file itself is not the player's own.
+FileRead ReadOwnFile(const FilePlace& place, uint64_t limit);
+// The same, looked up now.
 FileRead ReadOwnFile(const std::string& path, uint64_t limit);
 
 // A regular file (or an embedded one) open for reading at any place, for what is read as a
@@ -116,6 +137,9 @@ using ByteSink = std::function<bool(std::span<const uint8_t> piece)>;
 // file is never held whole. `produce` must not throw, and returns false only when the sink did.
 bool WriteFileAtomic(const std::string& path, const std::function<bool(const ByteSink&)>& produce,
                      std::string* why = nullptr);
+// The same at a place found before, in the folders found then; nothing when it has a problem.
+bool WriteFileAtomic(const FilePlace& place, const std::function<bool(const ByteSink&)>& produce,
+                     std::string* why = nullptr);
 
 // Keeps the bytes in a new file "<path>.bak", or in the first of "<path>.bak.1", "<path>.bak.2",
 // ... that is free, and returns its name; what is at those names is never replaced or followed,
@@ -124,6 +148,9 @@ bool WriteFileAtomic(const std::string& path, const std::function<bool(const Byt
 // bits are `mode`'s at most. nullopt, with `why`, when no backup could be made.
 std::optional<std::string> WriteBackupFile(const std::string& path, std::span<const uint8_t> bytes,
                                            uint32_t mode, std::string& why);
+// The same beside the place's name, in the folder found before.
+std::optional<std::string> WriteBackupFile(const FilePlace& place, std::span<const uint8_t> bytes,
+                                           uint32_t mode, std::string& why);
 
 // Moves what is at the path, whatever it is and without following it, to the first free name
 // of those WriteBackupFile takes, and returns that name; nullopt, with `why`, when it cannot.
@@ -131,10 +158,10 @@ std::optional<std::string> WriteBackupFile(const std::string& path, std::span<co
 std::optional<std::string> MoveAside(const std::string& path, std::string& why);
 
 // Removes what the writers above left when their process died during a write: beside the file
-// that the player's own links at the path name, and the backups' beside the path itself. Only the
+// that the player's own links at the place name, and the backups' beside the name itself. Only the
 // player's own regular files named exactly as the writers name them, "<name>.cadexa-tmp<pid>-<n>",
 // whose process id is one the system can give and no longer runs.
-void RemoveLeftoverTempFiles(const std::string& path);
+void RemoveLeftoverTempFiles(const FilePlace& place);
 
 // One line on stderr that names the file and says what is wrong with it, after the
 // application's title.

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <grp.h>
 #include <pwd.h>
@@ -111,10 +112,14 @@ ssize_t GetAttribute([[maybe_unused]] File file, [[maybe_unused]] const char* na
     errno = ENOTSUP;
     return -1;
 #else
-    if constexpr (std::is_same_v<File, int>)
-        return fgetxattr(file, name, bytes, size);
-    else
+    if constexpr (std::is_same_v<File, int>) {
+        const ssize_t got = fgetxattr(file, name, bytes, size);
+        // A folder open only to pass through (O_PATH) has its attributes read by its name in /proc.
+        if (got >= 0 || errno != EBADF) return got;
+        return getxattr(("/proc/self/fd/" + std::to_string(file)).c_str(), name, bytes, size);
+    } else {
         return getxattr(file, name, bytes, size);
+    }
 #endif
 }
 
@@ -148,19 +153,6 @@ std::string WhyOthersCanChange(const struct stat& info, const AclBytes& acl, boo
     return "";
 }
 
-// Why others could change what is at `path`: through links, or the link itself
-// (`followLinks` false), whose owner is the one who may point it elsewhere.
-std::string WhyOthersCanChangePath(const std::string& path, bool followLinks, bool stickyShields) {
-    struct stat info;
-    if ((followLinks ? stat(path.c_str(), &info) : lstat(path.c_str(), &info)) != 0) return "";
-    if (S_ISLNK(info.st_mode))
-        return Trusted(info.st_uid) ? "" : "is a link that belongs to " + UserName(info.st_uid);
-    const AclBytes acl = ReadAcl([&](void* bytes, size_t size) {
-        return GetAttribute(path.c_str(), ACL_ATTRIBUTE, bytes, size);
-    });
-    return WhyOthersCanChange(info, acl, stickyShields);
-}
-
 std::string Resolved(const std::string& path) {
     char* resolved = realpath(path.c_str(), nullptr);
     if (!resolved) return "";
@@ -169,18 +161,125 @@ std::string Resolved(const std::string& path) {
     return result;
 }
 
-// The folders above `folder` in its path as given, up to `home` (either spelling) or the root:
-// each, as a link or as a folder, must be the player's own.
-std::string WhyOthersCanChangeAbove(const std::string& folder, const std::string& home,
-                                    const std::string& resolvedHome) {
-    for (std::string above = folder; above != "/" && above != home && above != resolvedHome;) {
-        above = FolderOf(above);
-        if (const std::string why = WhyOthersCanChangePath(above, false, true); !why.empty())
-            return "is inside " + above + ", which " + why;
-    }
-    return "";
+std::string Join(const std::string& folder, const std::string& name) {
+    return folder == "/" ? "/" + name : folder + "/" + name;
 }
 
+// Whether `path` is `folder` or inside it.
+bool Within(const std::string& path, const std::string& folder) {
+    return path == folder || folder == "/" || path.starts_with(folder + "/");
+}
+
+// The names of the path's steps, without empty ones and ".", last first.
+std::vector<std::string> StepsLastFirst(const std::string& path) {
+    std::vector<std::string> steps;
+    for (size_t end = path.size(); end > 0;) {
+        const size_t slash = path.rfind('/', end - 1);
+        const size_t begin = slash == std::string::npos ? 0 : slash + 1;
+        if (end > begin && path.compare(begin, end - begin, ".") != 0)
+            steps.push_back(path.substr(begin, end - begin));
+        if (slash == std::string::npos) break;
+        end = slash;
+    }
+    return steps;
+}
+
+std::optional<std::string> ReadLinkAt(int folder, const std::string& name) {
+    std::string target(PATH_MAX, '\0');
+    const ssize_t length = readlinkat(folder, name.c_str(), target.data(), target.size());
+    if (length < 0) return std::nullopt;
+    target.resize(static_cast<size_t>(length));
+    return target;
+}
+
+constexpr int FOLDER_FLAGS = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+
+// A folder in the open folder, never through a link.
+int OpenFolderIn(int folder, const char* name) {
+    const int fd = openat(folder, name, FOLDER_FLAGS);
+#ifdef O_PATH
+    // One the player may pass through but not list.
+    if (fd < 0 && errno == EACCES)
+        return openat(folder, name, O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+#endif
+    return fd;
+}
+
+// Why others could change the folder open at `fd`; one above another (`stickyShields`) counts as
+// the player's own with its sticky bit.
+std::string WhyOthersCanChangeOpen(int fd, bool stickyShields) {
+    struct stat info;
+    if (fstat(fd, &info) != 0) return "cannot be looked at (" + std::string(strerror(errno)) + ")";
+    const AclBytes acl = ReadAcl(
+        [fd](void* bytes, size_t size) { return GetAttribute(fd, ACL_ATTRIBUTE, bytes, size); });
+    return WhyOthersCanChange(info, acl, stickyShields);
+}
+
+// A folder or link passed on the way down to a folder, and why others could change it.
+struct Passed {
+    std::string path;
+    std::string why;
+};
+
+struct Descent {
+    OpenFolder folder;          // the folder reached, or the error that stopped the way
+    std::vector<Passed> passed; // top down; the last is the folder reached
+};
+
+// The way from the root down to the absolute folder, each step opened in the one before it without
+// following a link; a link is read and its target walked in turn, from the root or from where
+// it stands, as the system would.
+Descent Descend(const std::string& absolute) {
+    Descent descent;
+    std::vector<std::string> pending = StepsLastFirst(absolute);
+    OpenFolder at(open("/", FOLDER_FLAGS), "/");
+    int links = 0;
+    auto fail = [&descent](int error) {
+        descent.folder = OpenFolder::Failed(error);
+        return std::move(descent);
+    };
+    if (!at.IsOpen()) return fail(at.Error());
+    descent.passed.push_back({"/", WhyOthersCanChangeOpen(at.Fd(), true)});
+    while (!pending.empty()) {
+        const std::string step = pending.back();
+        pending.pop_back();
+        if (step == "..") {
+            // Back up the way it came, walked again from the root.
+            const std::vector<std::string> up = StepsLastFirst(FolderOf(at.Path()));
+            pending.insert(pending.end(), up.begin(), up.end());
+            at = OpenFolder(open("/", FOLDER_FLAGS), "/");
+            if (!at.IsOpen()) return fail(at.Error());
+            continue;
+        }
+        struct stat info;
+        if (fstatat(at.Fd(), step.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) return fail(errno);
+        const std::string path = Join(at.Path(), step);
+        if (S_ISLNK(info.st_mode)) {
+            if (++links > MAX_LINKS) return fail(ELOOP);
+            descent.passed.push_back(
+                {path,
+                 Trusted(info.st_uid) ? "" : "is a link that belongs to " + UserName(info.st_uid)});
+            const std::optional<std::string> target = ReadLinkAt(at.Fd(), step);
+            if (!target) return fail(errno);
+            const std::vector<std::string> steps = StepsLastFirst(*target);
+            pending.insert(pending.end(), steps.begin(), steps.end());
+            if (target->starts_with('/')) {
+                at = OpenFolder(open("/", FOLDER_FLAGS), "/");
+                if (!at.IsOpen()) return fail(at.Error());
+            }
+            continue;
+        }
+        // A link put there since it was looked at is refused here, not followed.
+        const int fd = OpenFolderIn(at.Fd(), step.c_str());
+        if (fd < 0) return fail(errno);
+        at = OpenFolder(fd, path);
+        descent.passed.push_back({path, WhyOthersCanChangeOpen(fd, true)});
+    }
+    // The folder itself has no sticky bit to shield it.
+    descent.passed.back().why = WhyOthersCanChangeOpen(at.Fd(), false);
+    descent.folder = at;
+    return descent;
+}
 } // namespace
 
 std::string FolderOf(const std::string& path) {
@@ -189,59 +288,131 @@ std::string FolderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-std::string WhyOthersCanChange(int fd) {
-    struct stat info;
-    if (fstat(fd, &info) != 0) return "cannot be looked at (" + std::string(strerror(errno)) + ")";
-    const AclBytes acl = ReadAcl(
-        [fd](void* bytes, size_t size) { return GetAttribute(fd, ACL_ATTRIBUTE, bytes, size); });
-    return WhyOthersCanChange(info, acl, false);
+std::string NameOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-std::string WhyOthersCanChangeFolder(const std::string& folder) {
-    struct stat info;
-    if (stat(folder.c_str(), &info) != 0) return "";
-    if (std::string why = WhyOthersCanChangePath(folder, true, false); !why.empty()) return why;
+OpenFolder::OpenFolder(int fd, std::string path) : path_(std::move(path)) {
+    if (fd < 0) {
+        error_ = errno;
+        return;
+    }
+    fd_ = std::shared_ptr<const int>(new int(fd), [](const int* open) {
+        close(*open);
+        delete open;
+    });
+}
+
+OpenFolder OpenFolder::Failed(int error) {
+    OpenFolder folder;
+    folder.error_ = error;
+    return folder;
+}
+
+OpenFolder OpenFolder::Named(std::string path) const {
+    OpenFolder named = *this;
+    named.path_ = std::move(path);
+    return named;
+}
+
+std::string FileInFolder::Path() const {
+    return Join(folder.Path(), name);
+}
+
+FolderOpening OpenOwnFolder(const std::string& folder) {
+    FolderOpening opening;
     std::error_code error;
-    const std::string named = std::filesystem::absolute(folder, error).string();
-    if (error) return "cannot be looked up (" + error.message() + ")";
-    const std::string resolved = Resolved(folder);
-    if (resolved.empty()) return "cannot be looked up (" + std::string(strerror(errno)) + ")";
+    const std::string absolute = std::filesystem::absolute(folder, error).string();
+    if (error) {
+        opening.folder = OpenFolder::Failed(error.value());
+        opening.problem = "cannot be looked up (" + error.message() + ")";
+        return opening;
+    }
+    Descent descent = Descend(absolute);
+    if (!descent.folder.IsOpen()) {
+        const int cause = descent.folder.Error();
+        opening.folder = OpenFolder::Failed(cause);
+        // A folder not there yet has nothing in it to refuse.
+        if (cause != ENOENT && cause != ENOTDIR)
+            opening.problem = "cannot be looked up (" + std::string(strerror(cause)) + ")";
+        return opening;
+    }
+    // Above the player's home only when the folder is not in it: the folders that hold every
+    // home are the system's.
     const std::optional<Account> player = AccountOf(geteuid());
     const std::string home = player && player->home.starts_with('/') ? player->home : "/";
     const std::string resolvedHome = Resolved(home);
-    // The folder as named may be a link, which whoever may write its folder may point elsewhere.
-    if (std::string why = WhyOthersCanChangePath(named, false, false); !why.empty()) return why;
-    if (std::string why = WhyOthersCanChangeAbove(named, home, resolvedHome); !why.empty())
-        return why;
-    return WhyOthersCanChangeAbove(resolved, home, resolvedHome);
+    const std::string& reached = descent.folder.Path();
+    const bool inHome =
+        Within(reached, home) || (!resolvedHome.empty() && Within(reached, resolvedHome));
+    auto aboveHome = [&](const std::string& path) {
+        return (path != home && Within(home, path)) ||
+               (!resolvedHome.empty() && path != resolvedHome && Within(resolvedHome, path));
+    };
+    // The nearest first, as the player looks for it.
+    for (auto passed = descent.passed.rbegin(); passed != descent.passed.rend(); ++passed) {
+        const bool itself = passed == descent.passed.rbegin() || passed->path == absolute;
+        if (passed->why.empty() || (!itself && inHome && aboveHome(passed->path))) continue;
+        opening.folder = OpenFolder::Failed(EACCES);
+        opening.problem =
+            itself ? passed->why : "is inside " + passed->path + ", which " + passed->why;
+        return opening;
+    }
+    opening.folder = descent.folder.Named(folder);
+    return opening;
 }
 
-std::optional<std::string> FollowOwnLinks(const std::string& path, std::string& problem) {
-    std::string current = path;
-    bool throughLink = false;
+OpenFolder OpenAnyFolder(const std::string& folder) {
+    return OpenFolder(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC), folder);
+}
+
+std::string WhyOthersCanChange(int fd) {
+    return WhyOthersCanChangeOpen(fd, false);
+}
+
+std::string WhyOthersCanChangeFolder(const std::string& folder) {
+    return OpenOwnFolder(folder).problem;
+}
+
+std::optional<FileInFolder> FollowOwnLinks(const FileInFolder& file, bool ownFolders,
+                                           std::string& problem) {
+    FileInFolder current = file;
     for (int hops = 0; hops <= MAX_LINKS; ++hops) {
         struct stat info;
-        if (lstat(current.c_str(), &info) != 0) return current;
+        if (!current.folder.IsOpen() ||
+            fstatat(current.folder.Fd(), current.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+            return current;
         if (!S_ISLNK(info.st_mode)) {
-            if (!throughLink || info.st_uid == geteuid()) return current;
-            problem = "is a link to " + current + ", which belongs to " + UserName(info.st_uid);
+            if (hops == 0 || info.st_uid == geteuid()) return current;
+            problem =
+                "is a link to " + current.Path() + ", which belongs to " + UserName(info.st_uid);
             return std::nullopt;
         }
         if (info.st_uid != geteuid()) {
-            problem = (current == path ? "is a link that belongs to "
-                                       : "leads through a link that belongs to ") +
+            problem = (hops == 0 ? "is a link that belongs to "
+                                 : "leads through a link that belongs to ") +
                       UserName(info.st_uid);
             return std::nullopt;
         }
-        std::string target(PATH_MAX, '\0');
-        const ssize_t length = readlink(current.c_str(), target.data(), target.size());
-        if (length < 0) {
+        const std::optional<std::string> target = ReadLinkAt(current.folder.Fd(), current.name);
+        if (!target) {
             problem = std::strerror(errno);
             return std::nullopt;
         }
-        target.resize(static_cast<size_t>(length));
-        current = target.starts_with('/') ? target : FolderOf(current) + "/" + target;
-        throughLink = true;
+        const std::string path =
+            target->starts_with('/') ? *target : current.folder.Path() + "/" + *target;
+        const std::string folder = FolderOf(path);
+        if (ownFolders) {
+            FolderOpening opening = OpenOwnFolder(folder);
+            if (!opening.problem.empty()) {
+                problem = "is a link into " + folder + ", which " + opening.problem;
+                return std::nullopt;
+            }
+            current = {std::move(opening.folder), NameOf(path)};
+        } else {
+            current = {OpenAnyFolder(folder), NameOf(path)};
+        }
     }
     problem = std::strerror(ELOOP);
     return std::nullopt;

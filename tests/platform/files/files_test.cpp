@@ -8,6 +8,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace platform {
@@ -256,6 +257,64 @@ TEST_F(FilesTest, WriteThroughLinksReplacesTheLastTargetInItsOwnFolderAndKeepsTh
     EXPECT_EQ(Entries(folder_), (std::vector<std::string>{"a", "absolute"}));
     EXPECT_EQ(Entries(Path("a")), (std::vector<std::string>{"b", "relative"}));
     EXPECT_EQ(Entries(Path("a/b")), std::vector<std::string>{"real"});
+}
+
+// A place found once is written where it was found: when a folder on its way is moved aside and
+// a link to a copy of it, "decoy", put in its place, the copy is left as it was, a leftover
+// temporary file in it too.
+TEST_F(FilesTest, APlaceFoundBeforeIsWrittenWhereItWasFoundNotThroughALinkPutOnItsWay) {
+    struct SwapCase {
+        const char* name;
+        const char* file;     // as found: "link/settings" is a link to "../up/mine/settings"
+        const char* swapped;  // the folder replaced by the link
+        const char* written;  // where the new bytes are, after the swap
+        const char* backedUp; // and the backup
+    };
+    const SwapCase cases[] = {
+        {"the file's folder", "up/mine/settings", "up/mine", "up/mine-found/settings",
+         "up/mine-found/settings.bak"},
+        {"a folder above", "up/mine/settings", "up", "up-found/mine/settings",
+         "up-found/mine/settings.bak"},
+        {"the folder a link leads into", "link/settings", "up/mine", "up/mine-found/settings",
+         "link/settings.bak"},
+    };
+    // A process that has ended, for a leftover that clean-up would remove.
+    const pid_t ended = fork();
+    if (ended == 0) _exit(0);
+    ASSERT_GT(ended, 0);
+    waitpid(ended, nullptr, 0);
+    const Bytes before{1, 2, 3};
+    for (const SwapCase& c : cases) {
+        for (const std::string& name : Entries(folder_))
+            fs::remove_all(folder_ / name);
+        fs::create_directories(Path("up/mine"));
+        fs::create_directory(Path("link"));
+        Put("up/mine/settings", before);
+        ASSERT_EQ(symlink("../up/mine/settings", Path("link/settings").c_str()), 0);
+        const FilePlace place = FindOwnFile(Path(c.file));
+        ASSERT_EQ(place.problem, "") << c.name;
+
+        fs::copy(Path(c.swapped), Path("decoy"), fs::copy_options::recursive);
+        const fs::path decoyFile =
+            Path("decoy") / fs::relative(Path("up/mine/settings"), Path(c.swapped));
+        const std::string leftover = "settings.cadexa-tmp" + std::to_string(ended) + "-0";
+        Put((decoyFile.parent_path() / leftover).string(), {4});
+        const std::vector<std::string> decoyBefore = Entries(decoyFile.parent_path());
+        fs::rename(Path(c.swapped), Path(std::string(c.swapped) + "-found"));
+        fs::create_directory_symlink(Path("decoy"), Path(c.swapped));
+
+        std::string why;
+        EXPECT_TRUE(WriteFileAtomic(
+            place, [](const ByteSink& sink) { return sink(Bytes{9}); }, &why))
+            << c.name << ": " << why;
+        EXPECT_TRUE(WriteBackupFile(place, before, 0600, why)) << c.name << ": " << why;
+        RemoveLeftoverTempFiles(place);
+
+        EXPECT_EQ(ReadFile(Path(c.written)), Bytes{9}) << c.name;
+        EXPECT_EQ(ReadFile(Path(c.backedUp)), before) << c.name;
+        EXPECT_EQ(Entries(decoyFile.parent_path()), decoyBefore) << c.name;
+        EXPECT_EQ(ReadFile(decoyFile), before) << c.name;
+    }
 }
 
 TEST_F(FilesTest, ABackupTakesTheFirstFreeNameAndIsNoWiderThanItsMode) {
