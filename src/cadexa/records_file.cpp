@@ -166,14 +166,15 @@ std::optional<std::vector<uint32_t>> DecodeCounts(std::string_view text) {
 }
 
 void RecordsFile::Load() {
-    platform::FileRead file = platform::ReadOwnFile(path_, TTarnIni::MAX_FILE_SIZE);
+    const platform::FilePlace place = platform::FindOwnFile(path_);
+    platform::FileRead file = platform::ReadOwnFile(place, TTarnIni::MAX_FILE_SIZE);
     if (!file.bytes && !file.absent) {
         leftAlone_ = true;
         platform::ReportFileProblem(
             path_, file.problem + "; it is left untouched and this game's records are not kept");
         return;
     }
-    platform::RemoveLeftoverTempFiles(path_);
+    platform::RemoveLeftoverTempFiles(place);
     if (!file.bytes) return;
     std::string why;
     if (auto records = ReadRecords(*file.bytes, why)) {
