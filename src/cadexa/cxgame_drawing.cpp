@@ -19,7 +19,6 @@
 namespace cadexa {
 namespace {
 
-const std::string FONT_FILE = "incbin::DejaVuSans-Bold.ttf";
 constexpr float SHADOW_ALPHA = 0.5f;
 constexpr platform::TextView LEVEL_LABEL = u"Level: ";
 constexpr platform::TextView FAILS_LABEL = u"Fails: ";
@@ -168,12 +167,12 @@ void DrawCredit(const cxGame& game, const platform::Text& credit, int64_t lines)
 void cxGame::LoadFonts() {
     // Rendered at the display's pixels, measured in window units.
     const float density = layout.pixelRatio;
-    _bigfont =
-        platform::LoadImageFont(FONT_FILE, layout.bigFontSize, platform::FONT_SMOOTH, density);
-    _smallfont =
-        platform::LoadImageFont(FONT_FILE, layout.smallFontSize, platform::FONT_SMOOTH, density);
-    _tinyfont =
-        platform::LoadImageFont(FONT_FILE, layout.tinyFontSize, platform::FONT_SMOOTH, density);
+    _bigfont = platform::LoadImageFont(SCREEN_FONT_FILE, layout.bigFontSize, platform::FONT_SMOOTH,
+                                       density);
+    _smallfont = platform::LoadImageFont(SCREEN_FONT_FILE, layout.smallFontSize,
+                                         platform::FONT_SMOOTH, density);
+    _tinyfont = platform::LoadImageFont(SCREEN_FONT_FILE, layout.tinyFontSize,
+                                        platform::FONT_SMOOTH, density);
     _creditline.made = false;
     // Without the big font the keys keep their own.
     if (_bigfont) numpad->SetFont(_bigfont);

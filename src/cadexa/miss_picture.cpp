@@ -11,7 +11,6 @@
 namespace cadexa {
 namespace {
 
-const std::string FONT_FILE = "incbin::DejaVuSans-Bold.ttf";
 constexpr int32_t MARGIN = 10;
 // Cells smaller than the smallest are no longer told apart; larger than the largest, a short
 // strip would look like a keypad of its own.
@@ -127,7 +126,8 @@ platform::Text TMissPicture::Summary(const MissPictureContent& content) {
 const std::shared_ptr<platform::ImageFont>& TMissPicture::SizedFont::For(int32_t newSize,
                                                                          float newDensity) {
     if (!font || size != newSize || density != newDensity) {
-        font = platform::LoadImageFont(FONT_FILE, newSize, platform::FONT_SMOOTH, newDensity);
+        font =
+            platform::LoadImageFont(SCREEN_FONT_FILE, newSize, platform::FONT_SMOOTH, newDensity);
         size = newSize;
         density = newDensity;
     }

@@ -9,8 +9,12 @@
 // that they are rendered at the display's size rather than stretched. Knows nothing of the
 // window system.
 #include <cstdint>
+#include <string>
 
 namespace cadexa {
+
+// The one typeface of everything the screen writes, the picture of misses included.
+inline const std::string SCREEN_FONT_FILE = "incbin::DejaVuSans-Bold.ttf";
 
 // The smallest window the game lets itself be made, in the window system's units: the counters,
 // the icons, the sliders and the credit line still stand apart there at any shape.
