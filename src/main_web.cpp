@@ -168,7 +168,8 @@ void Frame(void* argument) {
 }
 
 // The start after the settings, in steps of a task each: the page paints and answers the
-// player in between, and no step holds the page up for long.
+// player in between, and no step holds the page up for long. A step ends with the next step to
+// come, itself once more (a digit sound a task), or the start ended.
 enum class StepEnd { Next, Again, Stop };
 
 EM_JS(void, TellPageOfAFailedStart, (), {

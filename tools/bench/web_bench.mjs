@@ -1,7 +1,8 @@
 // The browser's edition against the floor page (web_floor/), side by side in one headless
 // Chromium, in interleaved rounds: each round loads both pages, in turns first, each in a fresh
 // browser context (nothing cached). Per load: the start screen painted (the floor: its first
-// frame), the first frame after navigation, the idle main thread's CPU, and key -> frame. Once:
+// frame), the first frame after navigation, the page's tasks over 50 ms up to the first
+// preview's end and the start's named steps, the idle main thread's CPU, and key -> frame. Once:
 // the site's size, gzip'd. Prints a table of medians and of per-round ratios (game / floor) and
 // writes every raw figure to OUT_DIR/web.json.
 // Usage: node web_bench.mjs SITE_FOLDER OUT_DIR [ROUNDS]
