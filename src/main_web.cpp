@@ -7,10 +7,11 @@
 // or address asks for into a file of the program's memory, as arguments of megabytes would not
 // fit the stack; they are made to the settings file as it is read, and the page is told of each
 // one refused, beside its field, of the settings as they then stand, for its form, and of what
-// the screen says in words as it changes. The digit sounds come with the page. Then, in a task of
-// its own, the canvas and the game screen drawn once unseen, and the page is told the game is ready
-// (onGameReady) or cannot start (onStartFailed). On the gesture one frame on each of the browser's
-// animation frames; the page's start screen comes back when the game ends.
+// the screen says in words as it changes. The digit sounds come with the page. Then the canvas,
+// the game screen and its first frame drawn unseen, each step a task of its own, and the page is
+// told the game is ready (onGameReady) or cannot start (onStartFailed). On the gesture one frame
+// on each of the browser's animation frames; the page's start screen comes back when the game
+// ends.
 #include "cadexa/file_locations.h"
 #include "cadexa/ini.h"
 #include "cadexa/player_guide.h"
@@ -20,8 +21,10 @@
 #include "platform/files/files.h"
 #include "platform/files/web/browser_storage.h"
 #include "platform/text.h"
+#include "platform/window/window.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdio>
 #include <emscripten.h>
@@ -164,26 +167,32 @@ void Frame(void* argument) {
     });
 }
 
-// Here the digit sounds decode only when first asked for, which would lengthen the preview's
-// first frames: one a task instead, while the page waits for the player.
-void TakeInSounds(void* argument) {
-    Run& run = *static_cast<Run*>(argument);
-    if (run.game->TakeInNextSound()) emscripten_async_call(TakeInSounds, argument, 0);
+// The start after the settings, in steps of a task each: the page paints and answers the
+// player in between, and no step holds the page up for long. A step ends with the next step to
+// come, itself once more (a digit sound a task), or the start ended.
+enum class StepEnd { Next, Again, Stop };
+
+EM_JS(void, TellPageOfAFailedStart, (), {
+    if (Module.onStartFailed) Module.onStartFailed();
+});
+
+// The canvas; once the cause is on the error output, the page is told the game cannot start.
+StepEnd OpenCanvas(Run&) {
+    if (cadexa::OpenGameSurface(
+            {CANVAS_WIDTH, CANVAS_HEIGHT, 0, "canvas", cadexa::ScreenSizing::Touch}))
+        return StepEnd::Next;
+    TellPageOfAFailedStart();
+    return StepEnd::Stop;
 }
 
-// The start's second task: the canvas and the game screen. The page is told the game is ready,
-// or, once the cause is on the error output, that it cannot start.
-void OpenScreen(void* argument) {
-    Run& run = *static_cast<Run*>(argument);
-    run.game = cadexa::OpenGameScreen(
-        run.settings, run.locations,
-        {CANVAS_WIDTH, CANVAS_HEIGHT, 0, "canvas", cadexa::ScreenSizing::Touch});
-    if (!run.game) {
-        EM_ASM({
-            if (Module.onStartFailed) Module.onStartFailed();
-        });
-        return;
-    }
+StepEnd MakeScreen(Run& run) {
+    run.game = std::make_shared<cadexa::cxGame>(cadexa::FindSoundFolder(run.locations).string());
+    return StepEnd::Next;
+}
+
+StepEnd SetUpScreen(Run& run) {
+    cadexa::SetUpGameScreen(run.game, run.settings, run.locations.settingsFile.string(),
+                            run.locations.recordsFile.string(), cadexa::ScreenSizing::Touch);
     // The records outlive the page only once they are in the browser's storage.
     if (cadexa::RecordKeeper* records = run.game->Records())
         records->SetAfterSave(platform::SaveBrowserStorage);
@@ -191,14 +200,80 @@ void OpenScreen(void* argument) {
     run.game->SetAnnouncer([](const platform::Text& words) {
         TellPageTheScreensWords(platform::ToBytes(words).c_str());
     });
+    return StepEnd::Next;
+}
+
+StepEnd RecordFirstFrame(Run& run) {
+    cadexa::RecordFirstFrame(*run.game);
+    return StepEnd::Next;
+}
+
+StepEnd DrawFirstFrame(Run&) {
+    platform::DrawUnseen();
+    return StepEnd::Next;
+}
+
+StepEnd TellPageOfTheReadyGame(Run& run) {
     prepared = &run;
     EM_ASM({
         if (Module.onGameReady) Module.onGameReady();
     });
-    emscripten_async_call(TakeInSounds, &run, 0);
+    return StepEnd::Next;
 }
 
+// Here the digit sounds decode only when first asked for, which would lengthen the preview's
+// first frames: one a task instead, while the page waits for the player.
+StepEnd TakeInASound(Run& run) {
+    return run.game->TakeInNextSound() ? StepEnd::Again : StepEnd::Stop;
+}
+
+struct StartStep {
+    const char* name;
+    StepEnd (*take)(Run&);
+};
+constexpr std::array<StartStep, 7> START_STEPS = {{
+    {"canvas", OpenCanvas},
+    {"screen", MakeScreen},
+    {"screen set up", SetUpScreen},
+    {"first frame recorded", RecordFirstFrame},
+    {"first frame drawn", DrawFirstFrame},
+    {"ready", TellPageOfTheReadyGame},
+    {"digit sound", TakeInASound},
+}};
+Run* starting = nullptr;
+size_t nextStep = 0;
+
+// A message to the page itself, not a timer: timers nested this deep wait 4 ms each, and only
+// once a second in a tab in the background.
+EM_JS(void, RunStartStepSoon, (), {
+    if (!Module.startSteps) {
+        Module.startSteps = new MessageChannel();
+        Module.startSteps.port1.onmessage = function() {
+            Module._RunStartStep();
+        };
+    }
+    Module.startSteps.port2.postMessage(null);
+});
+
+// Each step on the page's performance timeline ("Cadexa start: canvas"), where the benchmark
+// tells the game's own tasks from the browser's. Older browsers take no start time there.
+EM_JS(void, MeasureStartStep, (const char* name, double start), {
+    try {
+        performance.measure('Cadexa start: ' + UTF8ToString(name), {start : start});
+    } catch (error) {
+    }
+});
+
 } // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE void RunStartStep() {
+    const StartStep& step = START_STEPS[nextStep];
+    const double start = emscripten_get_now();
+    const StepEnd end = step.take(*starting);
+    MeasureStartStep(step.name, start);
+    if (end == StepEnd::Next) ++nextStep;
+    if (end != StepEnd::Stop && nextStep < START_STEPS.size()) RunStartStepSoon();
+}
 
 // The page calls it once, within the player's start gesture, and only once the game is ready.
 extern "C" EMSCRIPTEN_KEEPALIVE void StartPlaying() {
@@ -220,9 +295,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE void ToggleMissPicture() {
     if (prepared) prepared->game->ToggleMissPictureAtNextFrame();
 }
 
-// The start's first task: the settings. The screen is opened in a task of its own, so that
-// the page can answer the player in between.
+// The start's first step: the settings.
 int main() {
+    const double start = emscripten_get_now();
     Run* run = new Run;
     run->locations = BrowserLocations();
     // The page's storage and sounds are the player's alone, but the browser's file system makes
@@ -241,6 +316,8 @@ int main() {
     // Moved, not copied: the sequence may be megabytes long.
     run->settings = cadexa::ConvertSettings(std::move(texts));
     run->fullScreen = run->settings.colourDepth != 0;
-    emscripten_async_call(OpenScreen, run, 0);
+    starting = run;
+    MeasureStartStep("settings", start);
+    RunStartStepSoon();
     return 0;
 }

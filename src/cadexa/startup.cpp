@@ -51,12 +51,11 @@ GameSurface WindowFromSettings(const SettingTexts& texts) {
     return window;
 }
 
-std::shared_ptr<cxGame> OpenGameScreen(const GameSettings& settings, const FileLocations& locations,
-                                       const GameSurface& surface) {
+bool OpenGameSurface(const GameSurface& surface) {
     if (!surface.refusal.empty()) {
         std::fprintf(stderr, "Cadexa cannot open its %s: %s\n", surface.name,
                      surface.refusal.c_str());
-        return nullptr;
+        return false;
     }
     const platform::GraphicsResult graphics =
         platform::OpenGraphics(surface.width, surface.height, surface.depth, 60, 0);
@@ -64,12 +63,17 @@ std::shared_ptr<cxGame> OpenGameScreen(const GameSettings& settings, const FileL
         const std::string asked = surface.asked.empty() ? "" : " for " + surface.asked;
         std::fprintf(stderr, "Cadexa cannot open its %s%s: %s\n", surface.name, asked.c_str(),
                      graphics.error.c_str());
-        return nullptr;
+        return false;
     }
+    return true;
+}
+
+std::shared_ptr<cxGame> OpenGameScreen(const GameSettings& settings, const FileLocations& locations,
+                                       const GameSurface& surface) {
+    if (!OpenGameSurface(surface)) return nullptr;
     auto game = CreateGameScreen(settings, FindSoundFolder(locations).string(),
                                  locations.settingsFile.string(), locations.recordsFile.string(),
                                  surface.sizing);
-    platform::SetClsColor(255, 255, 255);
     DrawFirstFrameUnseen(*game);
     return game;
 }
@@ -79,6 +83,13 @@ std::shared_ptr<cxGame> CreateGameScreen(const GameSettings& settings,
                                          const std::string& settingsFile,
                                          const std::string& recordsFile, ScreenSizing sizing) {
     auto game = std::make_shared<cxGame>(soundFolder);
+    SetUpGameScreen(game, settings, settingsFile, recordsFile, sizing);
+    return game;
+}
+
+void SetUpGameScreen(const std::shared_ptr<cxGame>& game, const GameSettings& settings,
+                     const std::string& settingsFile, const std::string& recordsFile,
+                     ScreenSizing sizing) {
     game->SetSizing(sizing);
     const platform::Text sequence =
         cxGame::ChooseSequence(settings.sequence, settings.sequenceText);
@@ -106,7 +117,6 @@ std::shared_ptr<cxGame> CreateGameScreen(const GameSettings& settings,
         settings.optional.Value(OptionalSettingIndex(u"Access", u"Keypad Layout")));
     game->SetKeypadLayout(access.keypadLayout);
     game->SetFlashColour(access.flashColour);
-    return game;
 }
 
 void ListenForKeys(cxGame& game) {
@@ -119,9 +129,14 @@ void ListenForKeys(cxGame& game) {
                      start.error.c_str());
 }
 
-void DrawFirstFrameUnseen(cxGame& game) {
+void RecordFirstFrame(cxGame& game) {
+    platform::SetClsColor(255, 255, 255);
     platform::Cls();
     game.WarmUp();
+}
+
+void DrawFirstFrameUnseen(cxGame& game) {
+    RecordFirstFrame(game);
     platform::DrawUnseen();
 }
 

@@ -67,6 +67,11 @@ GameSurface WindowFromSettings(const SettingTexts& texts);
 std::shared_ptr<cxGame> OpenGameScreen(const GameSettings& settings, const FileLocations& locations,
                                        const GameSurface& surface);
 
+// Its first step, for an entry point that takes the steps one at a time (the surface, the game
+// screen, CreateGameScreen's work in its two parts, the first frame): false after that line on
+// stderr.
+bool OpenGameSurface(const GameSurface& surface);
+
 // Constructs the game screen for the open window, with what the coach's settings add (a From
 // beyond the sequence's end is reported with the settings file's name and left at 1; with
 // Records, the sequence's records read from `recordsFile`, whose folder is made, and with Review
@@ -79,15 +84,21 @@ std::shared_ptr<cxGame> CreateGameScreen(const GameSettings& settings,
                                          const std::string& settingsFile = {},
                                          const std::string& recordsFile = {},
                                          ScreenSizing sizing = ScreenSizing::Desktop);
+// Its work after the screen's construction (which loads the screen's images).
+void SetUpGameScreen(const std::shared_ptr<cxGame>& game, const GameSettings& settings,
+                     const std::string& settingsFile, const std::string& recordsFile,
+                     ScreenSizing sizing);
 
 // Hands the game a listener for the digit words, from the platform's services; without one
 // (no microphone, say), one line on stderr says why, and the game plays by keys and clicks.
 void ListenForKeys(cxGame& game);
 
-// Draws the screen once into the still hidden window, without its logic, so that the first
-// frame presented, whose logic presses the first previewed key, costs no more than any other
-// and shows that key red for its whole flash.
+// Draws the screen once, cleared white, into the still hidden window, without its logic, so that
+// the first frame presented, whose logic presses the first previewed key, costs no more than any
+// other and shows that key red for its whole flash.
 void DrawFirstFrameUnseen(cxGame& game);
+// Its first part: the frame recorded, not yet drawn (platform::DrawUnseen draws it).
+void RecordFirstFrame(cxGame& game);
 
 // What is done when the loop has ended: the records, if kept, brought up to date and written.
 void EndGame(cxGame& game);

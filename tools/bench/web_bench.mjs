@@ -1,7 +1,8 @@
 // The browser's edition against the floor page (web_floor/), side by side in one headless
 // Chromium, in interleaved rounds: each round loads both pages, in turns first, each in a fresh
 // browser context (nothing cached). Per load: the start screen painted (the floor: its first
-// frame), the first frame after navigation, the idle main thread's CPU, and key -> frame. Once:
+// frame), the first frame after navigation, the page's tasks over 50 ms up to the first
+// preview's end and the start's named steps, the idle main thread's CPU, and key -> frame. Once:
 // the site's size, gzip'd. Prints a table of medians and of per-round ratios (game / floor) and
 // writes every raw figure to OUT_DIR/web.json.
 // Usage: node web_bench.mjs SITE_FOLDER OUT_DIR [ROUNDS]
@@ -25,7 +26,7 @@ const VIEWPORT = { width: 1280, height: 800, deviceScaleFactor: 1 };
 const IDLE_SECONDS = 5;
 // Time for the game's first preview (three keys) to end before the idle window.
 const PREVIEW_SETTLE_MS = 3000;
-const GOALS = { siteKb: 400, painted: 1.3, idleCpu: 1.2 };
+const GOALS = { siteKb: 400, painted: 1.3, idleCpu: 1.2, longestTaskMs: 50 };
 
 function siteSize(folder) {
   const files = [];
@@ -80,10 +81,13 @@ function serve() {
 
 // Runs in each page before its own scripts, after watchGameDrawing. Notes after each animation
 // frame whether the page drew since the last: the first drawn frame's time, and the first
-// drawn after each key down.
+// drawn after each key down. Keeps the length of every task of the page over 50 ms.
 function instrument() {
-  const probe = { firstFrame: null, keyDown: null, keyFrame: null, sampling: true };
+  const probe = { firstFrame: null, keyDown: null, keyFrame: null, sampling: true, longTasks: [] };
   window.benchProbe = probe;
+  new PerformanceObserver((list) => {
+    for (const task of list.getEntries()) probe.longTasks.push(task.duration);
+  }).observe({ type: 'longtask', buffered: true });
   const drawing = window.gameDrawing;
   window.addEventListener('keydown', () => {
     if (probe.keyDown !== null) return;
@@ -150,6 +154,18 @@ async function measure(browser, url, isGame) {
     // The key down of the start gesture is not the one measured.
     await page.evaluate(() => { window.benchProbe.keyDown = null; });
     await sleep(isGame ? PREVIEW_SETTLE_MS : 500);
+    // From navigation to the end of the first preview: the start, the gesture and its frames.
+    const longTasks = await page.evaluate(() => window.benchProbe.longTasks);
+    // The start's steps that the page and the program name on the page's performance timeline,
+    // each a task of its own: the longest of each name.
+    const startSteps = await page.evaluate(() => {
+      const steps = {};
+      for (const { name, duration } of performance.getEntriesByType('measure')) {
+        const step = name.match(/^Cadexa start: (.*)/)?.[1];
+        if (step) steps[step] = Math.max(steps[step] ?? 0, duration);
+      }
+      return steps;
+    });
     const before = await cpuSeconds(session);
     await sleep(IDLE_SECONDS * 1000);
     const after = await cpuSeconds(session);
@@ -160,6 +176,9 @@ async function measure(browser, url, isGame) {
     const keyToFrame = await page.evaluate(() => window.benchProbe.keyFrame - window.benchProbe.keyDown);
     return {
       readyMs,
+      longestTaskMs: Math.max(0, ...longTasks),
+      longTasks: longTasks.length,
+      startSteps,
       // The game's start screen ("Loading…") against the floor's first frame.
       paintedMs: isGame ? firstPaint : firstFrame,
       firstFrameMs: firstFrame,
@@ -243,6 +262,8 @@ const metrics = [
   ['start screen up (ms)', 'readyMs', null],
   ['first frame after navigation (ms)', 'firstFrameMs', null],
   ['start gesture -> first frame (ms)', 'gestureToFrameMs', null],
+  ['longest task over 50 ms, navigation to preview end; 0: none (ms)', 'longestTaskMs', null],
+  ['tasks over 50 ms, navigation to preview end', 'longTasks', null],
   ['idle main thread, tasks (ms per s)', 'idleTaskMsPerS', GOALS.idleCpu],
   ['idle main thread, script (ms per s)', 'idleScriptMsPerS', null],
   ['key -> frame (ms)', 'keyToFrameMs', null],
@@ -263,6 +284,14 @@ for (const [label, key, goal] of metrics) {
     say(`| ${label} | ${game.toFixed(2)} | - | - | |`);
     continue;
   }
+  if (key === 'longestTaskMs' || key === 'longTasks') {
+    const floor = median(runs.floor.map((run) => run[key]));
+    const worst = Math.max(...runs.game.map((run) => run[key]));
+    const verdict = key === 'longestTaskMs'
+      ? `none over ${GOALS.longestTaskMs} ms in any round: ${worst === 0 ? 'met' : 'MISSED'}` : '';
+    say(`| ${label} | ${game.toFixed(2)} (worst ${worst.toFixed(2)}) | ${floor.toFixed(2)} | - | ${verdict} |`);
+    continue;
+  }
   const floor = median(runs.floor.map((run) => run[key]));
   const ratio = median(runs.game.map((run, i) => run[key] / runs.floor[i][key]));
   let verdict = '';
@@ -271,6 +300,13 @@ for (const [label, key, goal] of metrics) {
     verdict = `within one frame of the floor: ${game - floor <= interval ? 'met' : 'MISSED'}`;
   }
   say(`| ${label} | ${game.toFixed(2)} | ${floor.toFixed(2)} | ${ratio.toFixed(2)} | ${verdict} |`);
+}
+say('| start step, each a task of its own | median (ms) | worst (ms) | over 50 ms in rounds |');
+say('|---|---|---|---|');
+for (const step of Object.keys(runs.game[0].startSteps)) {
+  const times = runs.game.map((run) => run.startSteps[step] ?? 0);
+  say(`| ${step} | ${median(times).toFixed(2)} | ${Math.max(...times).toFixed(2)} | ` +
+      `${times.filter((time) => time > GOALS.longestTaskMs).length} of ${times.length} |`);
 }
 const errors = [...runs.game, ...runs.floor].flatMap((run) => run.errors);
 if (errors.length) say(`page errors: ${errors.join('; ')}`);

@@ -8,7 +8,8 @@ namespace {
 EM_JS(int, OpenWebAudio, (), {
     const Context = globalThis.AudioContext || globalThis.webkitAudioContext;
     if (!Context) return 0;
-    const context = new Context({latencyHint : 'interactive'});
+    // The page may have made it already, in a task of its own, for making one takes a while.
+    const context = Module.preinitializedAudioContext || new Context({latencyHint : 'interactive'});
     Module.webAudio = {context, buffers : new Map(), channels : new Map()};
     Module.resumeAudio = function() {
         return context.resume();
