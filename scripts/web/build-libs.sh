@@ -52,7 +52,10 @@ archive() {
 # How a library is built: its build function and the flags, so that a changed recipe builds it
 # again.
 recipe_of() {
-  { declare -f archive "build_$1"; echo "${flags[*]}"; } | sha256sum | cut -c1-16
+  { declare -f archive "build_$1"
+    # The configuration it writes is part of it too.
+    if declare -f "build_$1" | grep -q sphinx_configuration; then declare -f sphinx_configuration; fi
+    echo "${flags[*]}"; } | sha256sum | cut -c1-16
 }
 
 # Runs the build function of a library unless the prefix has it from the same source and recipe.

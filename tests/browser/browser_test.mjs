@@ -4,9 +4,10 @@
 // phone's screen played by touch with a slider dragged, a large page and a resized one, the
 // settings form and the settings in the address (values refused beside their fields, a String of
 // megabytes, a stored file the game refuses, two tabs at once), full screen, a browser without
-// WebGL 2, offline play after the first visit, and an installable web app. The site folder
-// (build-web/site) is served on 127.0.0.1 by this script. Ends with the line "N passed, N
-// failed"; exits non-zero when a test failed.
+// WebGL 2, listening (its module under Node, a level completed by voice through Chromium's fake
+// microphone, a line on the page without one), offline play after the first visit, and an
+// installable web app. The site folder (build-web/site) is served on 127.0.0.1 by this script.
+// Ends with the line "N passed, N failed"; exits non-zero when a test failed.
 // Usage: node browser_test.mjs SITE_FOLDER [PART_OF_A_TEST_NAME]
 import http from 'node:http';
 import fs from 'node:fs';
@@ -188,6 +189,8 @@ function installProbes(silence) {
         connect.call(input, tap);
         // Its output is silence; connected so that the graph runs it.
         connect.call(tap, context.destination);
+      }, () => {
+        // A context closed before its tap loaded (the page's microphone refused) plays nothing.
       });
     }
     return taps.get(context);
@@ -735,7 +738,7 @@ try {
     check(!(await reader.$eval('#start', (start) => start.hidden)), 'a key of the way started the game');
     const fields = (await tree()).filter((node) => node.role === 'textbox' || node.role === 'spinbutton');
     const undescribed = fields.filter((node) => !node.name || !node.description);
-    check(fields.length === 13 && undescribed.length === 0,
+    check(fields.length === 14 && undescribed.length === 0,
       `${fields.length} fields; without a label or description: ${undescribed.map((node) => node.name).join(', ')}`);
     // Back to the start, and started by Enter there.
     await reader.keyboard.down('Shift');
@@ -931,7 +934,8 @@ try {
     check(fields.join() === 'String text -,Start number 1-401,Fullscreen number 0-1,' +
       'Sound Volume number 0-100,Preview Time number 0-100,Flash Colour text -,' +
       'Keypad Layout text -,Show Miss number 0-1,From number 1-401,Preview Tail number 0-,' +
-      'Group number 0-,Records number 0-1,Review number 0-1', `the form has ${fields.join()}`);
+      'Group number 0-,Records number 0-1,Review number 0-1,Listen number 0-1',
+    `the form has ${fields.join()}`);
     const refusalOf = (name) => player.$eval(`#settings input[name="${name}"]`,
       (input) => input.parentElement.querySelector('.refusal').value);
     // The address's refused value stays out of the file, and the form says why.
@@ -950,6 +954,7 @@ try {
       ['From', '402', 'From=402 is not a whole number from 1 to 401'],
       ['Group', '-2', 'Group=-2 is not a whole number from 0 up'],
       ['Records', '2', 'Records=2 is not a whole number from 0 to 1'],
+      ['Listen', '2', 'Listen=2 is not a whole number from 0 to 1'],
     ];
     const type = async (name, value) => {
       await player.$eval(`#settings input[name="${name}"]`, (input) => { input.value = ''; });
@@ -1164,18 +1169,26 @@ try {
     });
   }
 
+  // After the first preview (of three keys): the keys pressed for the player, flashed as the
+  // player's are, then the next preview, told apart by their order alone, for a busy browser may
+  // draw the last of the player's flashes late.
+  async function pressedThenPreview(page, keys, expected) {
+    const first = 3 + keys.length;
+    await page.waitForFunction(`(${redOnsets})(0).length > ${first}`, { timeout: 30000 }).catch(() => {});
+    const onsets = await page.evaluate(redOnsets, 0);
+    const pressed = onsets.slice(3, first).map((onset) => onset.key).join(' ');
+    check(pressed === keys.join(' ') && onsets.length > first,
+      `pressed ${pressed || 'nothing'}, then ${onsets.length > first ? 'a preview' : 'no preview'}`);
+    await previewAfter(page, onsets[first].time - 1, expected);
+  }
+
   await test('with Listen=1 a level completes by voice, through the microphone', async () => {
     const hearing = await browserHearing(speak('three point one', 6));
     try {
       requests.clear();
       const player = await openPage(`${url}?Listen=1`, undefined, hearing);
       await startGame(player);
-      // The words press the keys, which flash as typed ones do; the next preview follows.
-      await player.waitForFunction(`(${redOnsets})(0).length >= 6`, { timeout: 30000 }).catch(() => {});
-      const pressed = (await player.evaluate(redOnsets, 0)).slice(3, 6);
-      check(pressed.map((onset) => onset.key).join(' ') === piPreview(3),
-        `the words pressed ${pressed.map((onset) => onset.key).join(' ') || 'nothing'}`);
-      await previewAfter(player, pressed.at(-1).time + 350, piPreview(4));
+      await pressedThenPreview(player, PI_KEYS.slice(0, 3), piPreview(4));
       const listening = [...requests.keys()].filter((name) => name.startsWith('/listen/model/'));
       check(listening.length === 8, `the model's files fetched: ${listening.join(', ')}`);
       check(!(await player.$('#notice')), 'the page says it cannot listen');
@@ -1206,7 +1219,8 @@ try {
         await untilQuietly(player, `document.getElementById('notice') !== null`, 30000);
         const lines = await player.$$eval('.refusal[role="alert"]', (all) => all.map((shown) => shown.textContent));
         check(lines.join() === line, `the page says ${JSON.stringify(lines)}`);
-        await answer(player, 'typed', PI_KEYS.slice(0, 3), piPreview(4));
+        await ANSWER_WAYS.typed(player, PI_KEYS.slice(0, 3));
+        await pressedThenPreview(player, PI_KEYS.slice(0, 3), piPreview(4));
         await player.browserContext().close();
       } finally {
         if (within !== browser) await within.close();

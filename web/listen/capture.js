@@ -59,11 +59,9 @@
     // Made within the gesture, so that it runs.
     const context = new AudioContext({ sampleRate: RATE });
     try {
-      const [stream] = await Promise.all([
-        navigator.mediaDevices.getUserMedia({ audio: { channelCount: 1 } }),
-        context.audioWorklet.addModule(
-          URL.createObjectURL(new Blob([PROCESSOR], { type: 'text/javascript' }))),
-      ]);
+      const stream = await navigator.mediaDevices.getUserMedia({ audio: { channelCount: 1 } });
+      await context.audioWorklet.addModule(
+        URL.createObjectURL(new Blob([PROCESSOR], { type: 'text/javascript' })));
       const capture = new AudioWorkletNode(context, 'listen-capture', {
         numberOfOutputs: 0, channelCount: 1, channelCountMode: 'explicit',
       });
