@@ -1219,7 +1219,11 @@ try {
         await untilQuietly(player, `document.getElementById('notice') !== null`, 30000);
         const lines = await player.$$eval('.refusal[role="alert"]', (all) => all.map((shown) => shown.textContent));
         check(lines.join() === line, `the page says ${JSON.stringify(lines)}`);
-        await ANSWER_WAYS.typed(player, PI_KEYS.slice(0, 3));
+        // A few frames apart, so that each key's flash starts in a frame of its own.
+        for (const key of PI_KEYS.slice(0, 3)) {
+          await player.keyboard.type(key === POINT ? '.' : String(key));
+          await frames(player, 5);
+        }
         await pressedThenPreview(player, PI_KEYS.slice(0, 3), piPreview(4));
         await player.browserContext().close();
       } finally {
