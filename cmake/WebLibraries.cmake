@@ -23,3 +23,7 @@ target_link_options(PkgConfig::SDL2 INTERFACE
 cadexa_web_library(PkgConfig::VORBISFILE "" vorbisfile vorbis ogg)
 cadexa_web_library(Freetype::Freetype freetype2 freetype z)
 cadexa_web_library(PNG::PNG "" png z)
+# The listening module's recogniser (src/platform/listen/web), under the desktop's target name.
+cadexa_web_library(pocketsphinx_library pocketsphinx pocketsphinx sphinxbase)
+target_include_directories(pocketsphinx_library INTERFACE ${CADEXA_WEB_PREFIX}/include
+                                                          ${CADEXA_WEB_PREFIX}/include/sphinxbase)

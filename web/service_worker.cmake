@@ -1,6 +1,7 @@
 # Run after the site is put together: writes SITE/service-worker.js from TEMPLATE, listing every
-# file of the site with its SHA-256 and naming the cache after their contents.
-file(GLOB files RELATIVE ${SITE} ${SITE}/*)
+# file at the top of the site with its SHA-256 and naming the cache after their contents. The
+# folders below (listening's, fetched only by a player who listens) are not kept up front.
+file(GLOB files LIST_DIRECTORIES false RELATIVE ${SITE} ${SITE}/*)
 list(REMOVE_ITEM files service-worker.js)
 list(FILTER files EXCLUDE REGEX "\\.gz$")
 list(SORT files)

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the libraries the game links (zlib, libpng, FreeType, libogg, libvorbis, SDL2) with
+# Builds the libraries the game links (zlib, libpng, FreeType, libogg, libvorbis, SDL2), and
+# those of the listening module (sphinxbase, PocketSphinx), with
 # emcc from their unpacked Debian sources into a prefix (include/, lib/). Each library's sources
 # are compiled directly: their own build systems either need files Debian leaves out of the
 # source (zlib's CMake wants win32/) or take half an hour to configure (SDL2's CMake under
@@ -51,7 +52,10 @@ archive() {
 # How a library is built: its build function and the flags, so that a changed recipe builds it
 # again.
 recipe_of() {
-  { declare -f archive "build_$1"; echo "${flags[*]}"; } | sha256sum | cut -c1-16
+  { declare -f archive "build_$1"
+    # The configuration it writes is part of it too.
+    if declare -f "build_$1" | grep -q sphinx_configuration; then declare -f sphinx_configuration; fi
+    echo "${flags[*]}"; } | sha256sum | cut -c1-16
 }
 
 # Runs the build function of a library unless the prefix has it from the same source and recipe.
@@ -59,6 +63,12 @@ library() {
   local name=$1 folder stamp
   if $stale_only; then
     [ "$(cut -d' ' -f2 "$prefix/stamps/$name" 2>/dev/null)" = "$(recipe_of "$name")" ] || echo "$2"
+    return
+  fi
+  # Built by this recipe from a source no longer at hand (fetched for another library only).
+  if [ "$(cut -d' ' -f2 "$prefix/stamps/$name" 2>/dev/null)" = "$(recipe_of "$name")" ] &&
+    ! compgen -G "$sources/$2-*/" >/dev/null; then
+    echo "web.sh: $name is built already ($(cut -d' ' -f1 "$prefix/stamps/$name"))"
     return
   fi
   folder=$(source_of "$2")
@@ -164,9 +174,57 @@ build_sdl2() {
   cp "$1"/include/*.h "$prefix/include/SDL2/"
 }
 
+# A wasm32 configuration in place of the one the source ships (made on a 64-bit machine): long is
+# 4 bytes. No audio devices (the page captures) and no threads.
+sphinx_configuration() {
+  local config=$1
+  mkdir -p "$config"
+  printf '%s\n' '#define HAVE_LONG_LONG 1' '#define SIZEOF_LONG 4' '#define SIZEOF_LONG_LONG 8' \
+    >"$config/sphinx_config.h"
+  { cat "$config/sphinx_config.h"
+    printf '#define %s 1\n' HAVE_UNISTD_H HAVE_SYS_TYPES_H HAVE_SYS_STAT_H HAVE_STDINT_H \
+      HAVE_INTTYPES_H HAVE_STDLIB_H HAVE_STRING_H HAVE_SNPRINTF HAVE_PERROR STDC_HEADERS
+  } >"$config/config.h"
+}
+
+build_sphinxbase() {
+  local config=$prefix/include/sphinxbase-build
+  sphinx_configuration "$config"
+  local l=$1/src/libsphinxbase
+  archive sphinxbase -DHAVE_CONFIG_H -I"$config" -I"$1/include" -I"$1/include/sphinxbase" \
+    -Wno-unused-but-set-variable -- \
+    "$l"/fe/{fe_interface,fe_noise,fe_prespch_buf,fe_sigproc,fe_warp_affine,fe_warp,fe_warp_inverse_linear,fe_warp_piecewise_linear,fixlog,yin}.c \
+    "$l"/feat/{agc,cmn,cmn_live,lda,feat}.c \
+    "$l"/lm/{ngrams_raw,lm_trie,lm_trie_quant,ngram_model,ngram_model_set,ngram_model_trie,fsg_model,jsgf,jsgf_scanner,jsgf_parser}.c \
+    "$l"/util/{bitarr,bitvec,bio,case,ckd_alloc,dtoa,listelem_alloc,cmd_ln,err,filename,genrand,glist,hash_table,heap,logmath,mmio,pio,matrix,priority_queue,profile,strfuncs,slamch,slapack_lite,blas_lite,f2c_lite}.c
+  mkdir -p "$prefix/include/sphinxbase"
+  cp "$1"/include/sphinxbase/*.h "$prefix/include/sphinxbase/"
+  cp "$config/sphinx_config.h" "$prefix/include/"
+  rm -rf "$config"
+}
+
+build_pocketsphinx() {
+  local config=$prefix/include/pocketsphinx-build
+  sphinx_configuration "$config"
+  local l=$1/src/libpocketsphinx
+  archive pocketsphinx -DHAVE_CONFIG_H -I"$config" -I"$1/include" -I"$prefix/include" \
+    -I"$prefix/include/sphinxbase" -Wno-unused-but-set-variable -- \
+    "$l"/{acmod,bin_mdef,blkarray_list,dict,dict2pid,fsg_history,fsg_lextree,fsg_search,allphone_search,kws_search,kws_detections,hmm,mdef,ms_gauden,ms_mgau,ms_senone,ngram_search,ngram_search_fwdtree,ngram_search_fwdflat,phone_loop_search,ps_alignment,ps_lattice,ps_mllr,ptm_mgau,s2_semi_mgau,state_align_search,tmat,vector,pocketsphinx}.c
+  mkdir -p "$prefix/include/pocketsphinx"
+  cp "$1"/include/*.h "$prefix/include/pocketsphinx/"
+  rm -rf "$config"
+  # The English model (Debian's pocketsphinx-en-us is made of it), as the desktop's is installed:
+  # the acoustic model and the dictionary; the language models are not used.
+  local model=$prefix/share/pocketsphinx/model/en-us
+  rm -rf "$model" && mkdir -p "$model"
+  cp -r "$1/model/en-us/en-us" "$1/model/en-us/cmudict-en-us.dict" "$model/"
+}
+
 library zlib zlib
 library png libpng1.6
 library freetype freetype
 library ogg libogg
 library vorbis libvorbis
 library sdl2 libsdl2
+library sphinxbase sphinxbase
+library pocketsphinx pocketsphinx

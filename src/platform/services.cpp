@@ -3,6 +3,7 @@
 #include "platform/window/window_backend.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/audio/web/web_audio_output.h"
+#include "platform/listen/web/web_listener.h"
 #include "platform/window/web/web_window.h"
 #else
 #include "platform/audio/sdl/sdl_audio_output.h"
@@ -30,8 +31,7 @@ SystemServices::~SystemServices() {
 
 ListenStart StartListening(std::span<const std::string_view> words) {
 #ifdef __EMSCRIPTEN__
-    (void)words;
-    return {nullptr, "this edition of the game does not listen"};
+    return WebListener::Start(words);
 #else
     return SdlListener::Start(words);
 #endif

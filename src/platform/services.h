@@ -3,7 +3,8 @@
 // (silence where there is none) and the window on SDL, drawn with OpenGL, whose events the SDL
 // event pump brings; in the browser, Web Audio and the page's canvas drawn with WebGL 2 instead.
 // Time is the steady system clock unless another is installed. Listening, when the game asks for
-// it, is SDL's capture device decoded by PocketSphinx (StartListening, listen.h). Tests leave this
+// it, is SDL's capture device decoded by PocketSphinx (StartListening, listen.h); in the browser,
+// the page's microphone decoded by PocketSphinx in a worker of the page's. Tests leave this
 // out and install the stand-ins of the platform_testing library instead.
 #include "platform/audio/audio.h"
 #include "platform/listen/listen.h"

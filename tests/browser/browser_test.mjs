@@ -4,13 +4,16 @@
 // phone's screen played by touch with a slider dragged, a large page and a resized one, the
 // settings form and the settings in the address (values refused beside their fields, a String of
 // megabytes, a stored file the game refuses, two tabs at once), full screen, a browser without
-// WebGL 2, offline play after the first visit, and an installable web app. The site folder
-// (build-web/site) is served on 127.0.0.1 by this script. Ends with the line "N passed, N
-// failed"; exits non-zero when a test failed.
+// WebGL 2, listening (its module under Node, a level completed by voice through Chromium's fake
+// microphone, a line on the page without one), offline play after the first visit, and an
+// installable web app. The site folder (build-web/site) is served on 127.0.0.1 by this script.
+// Ends with the line "N passed, N failed"; exits non-zero when a test failed.
 // Usage: node browser_test.mjs SITE_FOLDER [PART_OF_A_TEST_NAME]
 import http from 'node:http';
 import fs from 'node:fs';
-import { spawn } from 'node:child_process';
+import { execFileSync, spawn } from 'node:child_process';
+import { createRequire } from 'node:module';
+import os from 'node:os';
 import path from 'node:path';
 import puppeteer from 'puppeteer-core';
 import { watchGameDrawing } from './game_drawing.mjs';
@@ -186,6 +189,8 @@ function installProbes(silence) {
         connect.call(input, tap);
         // Its output is silence; connected so that the graph runs it.
         connect.call(tap, context.destination);
+      }, () => {
+        // A context closed before its tap loaded (the page's microphone refused) plays nothing.
       });
     }
     return taps.get(context);
@@ -287,9 +292,10 @@ let pagesOpened = 0;
 // A page of its own browser context (storage of its own), its probes in place, at `address`.
 // The first is the browser's own context, which is not private: a private one is never
 // offered to install a web app.
-async function openPage(address = url, viewport = { width: 800, height: 600 }) {
-  const context = pagesOpened++ > 0 ? await browser.createBrowserContext()
-    : browser.defaultBrowserContext();
+// In another browser (`within`), the page has a context of its own there.
+async function openPage(address = url, viewport = { width: 800, height: 600 }, within = browser) {
+  const context = pagesOpened++ > 0 ? await within.createBrowserContext()
+    : within.defaultBrowserContext();
   const page = await context.newPage();
   await page.setViewport(viewport);
   page.on('console', (message) => {
@@ -448,6 +454,8 @@ function settingOf(file, key) {
   return file.match(new RegExp(`^${key}=(.*)\r$`, 'm'))?.[1];
 }
 
+// The speech the listening tests play.
+const speechFolder = fs.mkdtempSync(path.join(os.tmpdir(), 'cadexa-speech-'));
 try {
   const page = await openPage();
 
@@ -730,7 +738,7 @@ try {
     check(!(await reader.$eval('#start', (start) => start.hidden)), 'a key of the way started the game');
     const fields = (await tree()).filter((node) => node.role === 'textbox' || node.role === 'spinbutton');
     const undescribed = fields.filter((node) => !node.name || !node.description);
-    check(fields.length === 13 && undescribed.length === 0,
+    check(fields.length === 14 && undescribed.length === 0,
       `${fields.length} fields; without a label or description: ${undescribed.map((node) => node.name).join(', ')}`);
     // Back to the start, and started by Enter there.
     await reader.keyboard.down('Shift');
@@ -926,7 +934,8 @@ try {
     check(fields.join() === 'String text -,Start number 1-401,Fullscreen number 0-1,' +
       'Sound Volume number 0-100,Preview Time number 0-100,Flash Colour text -,' +
       'Keypad Layout text -,Show Miss number 0-1,From number 1-401,Preview Tail number 0-,' +
-      'Group number 0-,Records number 0-1,Review number 0-1', `the form has ${fields.join()}`);
+      'Group number 0-,Records number 0-1,Review number 0-1,Listen number 0-1',
+    `the form has ${fields.join()}`);
     const refusalOf = (name) => player.$eval(`#settings input[name="${name}"]`,
       (input) => input.parentElement.querySelector('.refusal').value);
     // The address's refused value stays out of the file, and the form says why.
@@ -945,6 +954,7 @@ try {
       ['From', '402', 'From=402 is not a whole number from 1 to 401'],
       ['Group', '-2', 'Group=-2 is not a whole number from 0 up'],
       ['Records', '2', 'Records=2 is not a whole number from 0 to 1'],
+      ['Listen', '2', 'Listen=2 is not a whole number from 0 to 1'],
     ];
     const type = async (name, value) => {
       await player.$eval(`#settings input[name="${name}"]`, (input) => { input.value = ''; });
@@ -1031,6 +1041,9 @@ try {
       .map((entry) => new URL(entry.name).pathname)]`);
     const again = [...requests].filter(([name, count]) => downloaded.includes(name) && count > 1);
     check(again.length === 0, `downloaded again: ${again.map(([name, count]) => `${name} ${count} times`).join(', ')}`);
+    // Listening's module and model are fetched only for a player who listens.
+    const listening = [...requests.keys()].filter((name) => name.startsWith('/listen/'));
+    check(listening.length === 0, `a player without Listen downloaded ${listening.join(', ')}`);
     await visitor.setOfflineMode(true);
     await load(visitor, null);
     await startGame(visitor);
@@ -1084,12 +1097,148 @@ try {
     }
   });
 
+  // Listening, for a player with Listen=1: speech that festival's kal_diphone voice
+  // (festvox-kallpc16k) speaks at test time, at 16 kHz, after `lead` seconds of silence.
+  function speak(words, lead) {
+    const file = path.join(speechFolder, `${words.replaceAll(' ', '-')}-${lead}.wav`);
+    execFileSync('bash', ['-c', 'echo "$1" | text2wave -eval "(voice_kal_diphone)" -o "$2.voice" && ' +
+      'sox "$2.voice" -r 16000 -c 1 -b 16 "$2" pad "$3" 1', '_', words, file, String(lead)]);
+    return file;
+  }
+
+  await test('the listening module hears the digit words said, and nothing in silence', async () => {
+    const require = createRequire(import.meta.url);
+    const createListenModule = require(path.join(site, 'listen', 'listen.js'));
+    const module = await createListenModule({
+      wasmBinary: fs.readFileSync(path.join(site, 'listen', 'listen.wasm')),
+    });
+    // The model as the page's worker writes it.
+    const model = path.join(site, 'listen', 'model');
+    for (const folder of ['en-us', '.']) {
+      module.FS.mkdirTree(path.posix.join('/model', folder));
+      for (const file of fs.readdirSync(path.join(model, folder)).filter((name) => !name.endsWith('.gz'))) {
+        if (fs.statSync(path.join(model, folder, file)).isFile())
+          module.FS.writeFile(path.posix.join('/model', folder, file), fs.readFileSync(path.join(model, folder, file)));
+      }
+    }
+    const GAME_WORDS = 'zero oh one two three four five six seven eight nine point';
+    const silence = path.join(speechFolder, 'silence.wav');
+    execFileSync('sox', ['-n', '-r', '16000', '-c', '1', '-b', '16', silence, 'synth', '10',
+      'whitenoise', 'gain', '-70']);
+    const CASES = [
+      { said: speak('three point one four one five nine', 1), heard: 'three point one four one five nine' },
+      { said: speak('two seven one eight two eight', 1), heard: 'two seven one eight two eight' },
+      { said: silence, heard: '' },
+    ];
+    for (const { said, heard } of CASES) {
+      const error = module.ccall('ListenOpen', 'string', ['string'], [GAME_WORDS]);
+      check(error === '', `the recogniser does not open: ${error}`);
+      // The WAV's samples after its 44-byte header, fed in the page's blocks of 512.
+      const bytes = fs.readFileSync(said).subarray(44);
+      const samples = new Int16Array(bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.length));
+      const words = [];
+      for (let at = 0; at < samples.length; at += 512) {
+        const block = samples.slice(at, at + 512);
+        const lines = module.ccall('ListenFeed', 'string', ['array', 'number'],
+          [new Uint8Array(block.buffer), block.length]);
+        words.push(...lines.split('\n').filter(Boolean).map((line) => line.split(' ')));
+      }
+      check(words.map(([word]) => word).join(' ') === heard,
+        `${path.basename(said)}: heard "${words.map(([word]) => word).join(' ')}"`);
+      // How long ago each word ended: its hold of a moment and a block at the most.
+      const agos = words.map(([, ago]) => Number(ago));
+      check(agos.every((ago) => ago >= 0 && ago < 500), `${path.basename(said)}: ended ${agos.join(', ')} ms ago`);
+    }
+    const refused = module.ccall('ListenOpen', 'string', ['string'], ['three thousand']);
+    check(refused !== '', 'a word the dictionary lacks was taken');
+  });
+
+  // Chromium's fake microphone, which plays a file (not looped); the page may use it where
+  // `granted`, and asks otherwise.
+  async function browserHearing(file, granted = true) {
+    return puppeteer.launch({
+      executablePath: '/usr/bin/chromium',
+      headless: true,
+      args: [
+        '--headless=new', '--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+        '--disable-background-networking', '--disable-component-update', '--disable-sync',
+        '--no-first-run', '--use-fake-device-for-media-stream',
+        `--use-file-for-fake-audio-capture=${file}%noloop`,
+        ...(granted ? ['--use-fake-ui-for-media-stream'] : []),
+      ],
+    });
+  }
+
+  // After the first preview (of three keys): the keys pressed for the player, flashed as the
+  // player's are, then the next preview, told apart by their order alone, for a busy browser may
+  // draw the last of the player's flashes late.
+  async function pressedThenPreview(page, keys, expected) {
+    const first = 3 + keys.length;
+    await page.waitForFunction(`(${redOnsets})(0).length > ${first}`, { timeout: 30000 }).catch(() => {});
+    const onsets = await page.evaluate(redOnsets, 0);
+    const pressed = onsets.slice(3, first).map((onset) => onset.key).join(' ');
+    check(pressed === keys.join(' ') && onsets.length > first,
+      `pressed ${pressed || 'nothing'}, then ${onsets.length > first ? 'a preview' : 'no preview'}`);
+    await previewAfter(page, onsets[first].time - 1, expected);
+  }
+
+  await test('with Listen=1 a level completes by voice, through the microphone', async () => {
+    const hearing = await browserHearing(speak('three point one', 6));
+    try {
+      requests.clear();
+      const player = await openPage(`${url}?Listen=1`, undefined, hearing);
+      await startGame(player);
+      await pressedThenPreview(player, PI_KEYS.slice(0, 3), piPreview(4));
+      const listening = [...requests.keys()].filter((name) => name.startsWith('/listen/model/'));
+      check(listening.length === 8, `the model's files fetched: ${listening.join(', ')}`);
+      check(!(await player.$('#notice')), 'the page says it cannot listen');
+    } finally {
+      await hearing.close();
+    }
+  });
+
+  // Headless Chromium has no microphone of its own; the fake one, not allowed, is refused.
+  const NO_LISTENING = [
+    { way: 'the microphone not allowed', microphone: true,
+      line: 'Cadexa cannot listen: the microphone was not allowed; play by keys and clicks' },
+    { way: 'no microphone', microphone: false,
+      line: 'Cadexa cannot listen: there is no microphone; play by keys and clicks' },
+  ];
+  for (const { way, microphone, line } of NO_LISTENING) {
+    await test(`with Listen=1 and ${way}, one line on the page says so and keys play`, async () => {
+      const within = microphone ? await browserHearing(speak('three', 6), false) : browser;
+      try {
+        const player = await openPage(`${url}?Listen=1`, undefined, within);
+        const session = await within.target().createCDPSession();
+        await session.send('Browser.setPermission', {
+          permission: { name: 'microphone' }, setting: 'denied',
+          browserContextId: player.browserContext().id,
+        });
+        await session.detach();
+        await startGame(player);
+        await untilQuietly(player, `document.getElementById('notice') !== null`, 30000);
+        const lines = await player.$$eval('.refusal[role="alert"]', (all) => all.map((shown) => shown.textContent));
+        check(lines.join() === line, `the page says ${JSON.stringify(lines)}`);
+        // A few frames apart, so that each key's flash starts in a frame of its own.
+        for (const key of PI_KEYS.slice(0, 3)) {
+          await player.keyboard.type(key === POINT ? '.' : String(key));
+          await frames(player, 5);
+        }
+        await pressedThenPreview(player, PI_KEYS.slice(0, 3), piPreview(4));
+        await player.browserContext().close();
+      } finally {
+        if (within !== browser) await within.close();
+      }
+    });
+  }
+
   await test('nothing was written to the console as an error', async () => {
     check(consoleErrors.length === 0, consoleErrors.join(' | '));
   });
 } finally {
   await browser.close();
   server.close();
+  fs.rmSync(speechFolder, { recursive: true, force: true });
 }
 const passed = results.filter(Boolean).length;
 console.log(`${passed} passed, ${results.length - passed} failed`);

@@ -28,11 +28,13 @@ const IDLE_SECONDS = 5;
 const PREVIEW_SETTLE_MS = 3000;
 const GOALS = { siteKb: 400, painted: 1.3, idleCpu: 1.2, longestTaskMs: 50 };
 
-function siteSize(folder) {
+// Every file of the folder, its subfolders' too, but for those of `leftOut` (relative paths).
+function siteSize(folder, leftOut = []) {
   const files = [];
   const walk = (dir) => {
     for (const entry of fs.readdirSync(dir, { withFileTypes: true })) {
       const file = path.join(dir, entry.name);
+      if (leftOut.includes(path.relative(folder, file))) continue;
       if (entry.isDirectory()) walk(file);
       // The build's gzip'd copies are what `gzip` counts here already.
       else if (!entry.name.endsWith('.gz')) {
@@ -221,8 +223,13 @@ async function frameInterval(browser, url) {
 }
 
 fs.mkdirSync(out, { recursive: true });
-const files = siteSize(site);
+// Listening's module and model, which only a player with Listen=1 downloads, are measured apart.
+const LISTENING = 'listen';
+const files = siteSize(site, [LISTENING]);
 const siteGzip = files.reduce((sum, file) => sum + file.gzip, 0);
+const listening = fs.existsSync(path.join(site, LISTENING))
+  ? siteSize(path.join(site, LISTENING)) : [];
+const listeningGzip = listening.reduce((sum, file) => sum + file.gzip, 0);
 const server = await serve();
 const base = `http://127.0.0.1:${server.address().port}`;
 const browser = await puppeteer.launch({
@@ -273,6 +280,8 @@ const say = (line) => { lines.push(line); console.log(line); };
 say(`site: ${(siteGzip / 1024).toFixed(1)} KB gzip -9 (goal <= ${GOALS.siteKb} KB): ` +
     (siteGzip <= GOALS.siteKb * 1024 ? 'met' : 'MISSED'));
 for (const file of files) say(`  ${file.file}: ${file.bytes} bytes, ${file.gzip} gzip`);
+say(`listening (${LISTENING}/, downloaded only with Listen=1): ${(listeningGzip / 1024).toFixed(1)} KB gzip -9`);
+for (const file of listening) say(`  ${file.file}: ${file.bytes} bytes, ${file.gzip} gzip`);
 say(`rounds: ${rounds}; canvas ${runs.game[0].canvas.width}x${runs.game[0].canvas.height}; ` +
     `animation frames every ${interval.toFixed(1)} ms; load ${loadBefore[0].toFixed(1)} -> ` +
     `${loadAfter[0].toFixed(1)} on ${os.cpus().length} cores`);
@@ -312,4 +321,4 @@ const errors = [...runs.game, ...runs.floor].flatMap((run) => run.errors);
 if (errors.length) say(`page errors: ${errors.join('; ')}`);
 fs.writeFileSync(path.join(out, 'web.txt'), `${lines.join('\n')}\n`);
 fs.writeFileSync(path.join(out, 'web.json'), JSON.stringify(
-  { rounds, files, siteGzip, frameIntervalMs: interval, loadBefore, loadAfter, runs }, null, 1));
+  { rounds, files, siteGzip, listening, listeningGzip, frameIntervalMs: interval, loadBefore, loadAfter, runs }, null, 1));
