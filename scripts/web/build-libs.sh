@@ -97,9 +97,23 @@ build_ogg() {
   archive ogg -I"$prefix/include" -- "$1"/src/{bitwise,framing}.c
 }
 
+# The game only decodes. The tables of the mapping and residue types name their encoders too, which
+# would bring the encoder's code and its psychoacoustic tables (some 35 KB) into the program: those
+# entries are left empty in copies of the two files (the decoder never reads them).
 build_vorbis() {
   local common=(-I"$1/lib" -I"$1/include" -I"$prefix/include" -Wno-unused-but-set-variable)
-  archive vorbis "${common[@]}" -- "$1"/lib/{mdct,smallft,block,envelope,window,lsp,lpc,analysis,synthesis,psy,info,floor1,floor0,res0,mapping0,registry,codebook,sharedbook,lookup,bitrate}.c
+  local decoder=$prefix/objects/vorbis-decoder
+  mkdir -p "$decoder"
+  sed 's/&mapping0_forward,/NULL,/' "$1/lib/mapping0.c" >"$decoder/mapping0.c"
+  sed -E 's/&res[12]_(class|forward),/NULL,/' "$1/lib/res0.c" >"$decoder/res0.c"
+  if [ "$(cat "$1"/lib/{mapping0,res0}.c | diff - <(cat "$decoder"/{mapping0,res0}.c) | grep -c '^> ')" -ne 5 ] ||
+    grep -E '&(mapping0_forward|res[12]_(class|forward)),' "$decoder"/*.c; then
+    echo "web.sh: libvorbis's tables of encoders are not in the form expected" >&2
+    exit 1
+  fi
+  archive vorbis "${common[@]}" -- "$1"/lib/{mdct,smallft,block,envelope,window,lsp,lpc,analysis,synthesis,psy,info,floor1,floor0,registry,codebook,sharedbook,lookup,bitrate}.c \
+    "$decoder"/{mapping0,res0}.c
+  rm -rf "$decoder"
   archive vorbisfile "${common[@]}" -- "$1/lib/vorbisfile.c"
   mkdir -p "$prefix/include/vorbis"
   cp "$1"/include/vorbis/{codec,vorbisfile}.h "$prefix/include/vorbis/"
@@ -143,7 +157,8 @@ build_freetype() {
 }
 
 # SDL's own emscripten configuration (SDL_config.h picks it); one thread, no dynamic API. The game
-# draws with GL itself and reads no joysticks or sensors: those subsystems are left out.
+# draws with GL itself and reads no joysticks or sensors: those subsystems are left out, and so are
+# the software blitters between pixel formats (SDL's lean build), which only SDL's own surfaces use.
 build_sdl2() {
   local s=$1/src
   local dirs=(
@@ -158,7 +173,7 @@ build_sdl2() {
   shopt -s nullglob
   for d in "${dirs[@]}"; do files+=("$d"/*.c); done
   shopt -u nullglob
-  archive SDL2 -I"$1/include" -Wno-deprecated-declarations \
+  archive SDL2 -I"$1/include" -Wno-deprecated-declarations -DSDL_LEAN_AND_MEAN=1 \
     -DSDL_RENDER_DISABLED=1 -DSDL_JOYSTICK_DISABLED=1 -DSDL_SENSOR_DISABLED=1 -- "${files[@]}"
   mkdir -p "$prefix/include/SDL2"
   cp "$1"/include/*.h "$prefix/include/SDL2/"
