@@ -20,8 +20,9 @@ else
   prefix=$(cd "$prefix" && pwd)
   objects_root=$prefix/objects
 fi
-# Small code: the browser downloads it.
-flags=(-Oz -g0)
+# Small code: the browser downloads it. As bitcode, so that the program's link (LTO) leaves out
+# what the game never reaches, down to branches of a function that it calls with constants.
+flags=(-Oz -g0 -flto)
 
 source_of() { # the unpacked folder of a Debian source package
   local found
@@ -98,8 +99,8 @@ build_ogg() {
 }
 
 # The game only decodes. The tables of the mapping and residue types name their encoders too, which
-# would bring the encoder's code and its psychoacoustic tables (some 35 KB) into the program: those
-# entries are left empty in copies of the two files (the decoder never reads them).
+# would keep the encoder's code and its psychoacoustic tables in the program: those entries are
+# left empty in copies of the two files (the decoder never reads them).
 build_vorbis() {
   local common=(-I"$1/lib" -I"$1/include" -I"$prefix/include" -Wno-unused-but-set-variable)
   local decoder=$prefix/objects/vorbis-decoder
