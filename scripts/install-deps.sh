@@ -52,6 +52,8 @@ web_packages=(
   dpkg-dev googletest
   # Cutting the embedded fonts down to the glyphs the game draws
   fonttools
+  # Minifying the program's JavaScript, and packing the site's gzip'd copies tight
+  node-terser zopfli
 )
 if [[ " $* " == *" --test "* ]]; then packages+=("${test_packages[@]}"); fi
 if [[ " $* " == *" --web "* ]]; then

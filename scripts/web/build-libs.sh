@@ -21,8 +21,9 @@ else
   prefix=$(cd "$prefix" && pwd)
   objects_root=$prefix/objects
 fi
-# Small code: the browser downloads it.
-flags=(-Oz -g0)
+# Small code: the browser downloads it. As bitcode, so that the program's link (LTO) leaves out
+# what the game never reaches, down to branches of a function that it calls with constants.
+flags=(-Oz -g0 -flto)
 
 source_of() { # the unpacked folder of a Debian source package
   local found
@@ -82,15 +83,51 @@ library() {
   echo "$stamp" >"$prefix/stamps/$name"
 }
 
+# Its tables (CRC, and the fixed Huffman codes for inflating) computed when first used rather than
+# downloaded with the program: some 7 KB of incompressible data. The page runs one thread.
 build_zlib() {
-  archive z -DHAVE_UNISTD_H -- "$1"/{adler32,compress,crc32,deflate,gzclose,gzlib,gzread,gzwrite,infback,inffast,inflate,inftrees,trees,uncompr,zutil}.c
+  archive z -DHAVE_UNISTD_H -DDYNAMIC_CRC_TABLE -DBUILDFIXED -- "$1"/{adler32,compress,crc32,deflate,gzclose,gzlib,gzread,gzwrite,infback,inffast,inflate,inftrees,trees,uncompr,zutil}.c
   cp "$1/zlib.h" "$1/zconf.h" "$prefix/include/"
 }
 
+# Only what the game's image loader uses: sequential reading, with the transforms it asks for (to
+# 8-bit RGBA); libpng's own configuration tool writes pnglibconf.h from that list. Other
+# ancillary chunks (text, colour spaces, gamma) are skipped, as the loader would ignore them.
+# Plain writing is in too for the unit tests, which make their images with it; the game never
+# calls it, and its link leaves it out.
 build_png() {
   local generated=$prefix/objects/png-config
   mkdir -p "$generated"
-  cp "$1/scripts/pnglibconf.h.prebuilt" "$generated/pnglibconf.h"
+  cat >"$generated/cadexa.dfa" <<'OPTIONS'
+everything = off
+option SEQUENTIAL_READ on
+option SETJMP on
+option WARNINGS on
+option ERROR_TEXT on
+option BENIGN_ERRORS on
+option BENIGN_READ_ERRORS on
+option ALIGNED_MEMORY on
+option POINTER_INDEXING on
+option EASY_ACCESS on
+option INFO_IMAGE on
+option SET_USER_LIMITS on
+option READ_16BIT on
+option READ_tRNS on
+option READ_EXPAND on
+option READ_FILLER on
+option READ_GRAY_TO_RGB on
+option READ_STRIP_16_TO_8 on
+option READ_CHECK_FOR_INVALID_INDEX on
+option WRITE on
+option WRITE_16BIT on
+option WRITE_INTERLACING on
+option WRITE_tRNS on
+OPTIONS
+  (cd "$generated" && make -s -f "$1/scripts/pnglibconf.mak" srcdir="$1" DFA_XTRA=cadexa.dfa \
+    AWK=awk CPP="emcc -E" CPPFLAGS="-I$prefix/include" pnglibconf.h >/dev/null 2>&1) || {
+    echo "web.sh: libpng's configuration tool did not write pnglibconf.h" >&2
+    exit 1
+  }
   archive png -I"$generated" -I"$prefix/include" -DPNG_ARM_NEON_OPT=0 -- \
     "$1"/{png,pngerror,pngget,pngmem,pngpread,pngread,pngrio,pngrtran,pngrutil,pngset,pngtrans,pngwio,pngwrite,pngwtran,pngwutil}.c
   cp "$1/png.h" "$1/pngconf.h" "$generated/pnglibconf.h" "$prefix/include/"
@@ -107,33 +144,47 @@ build_ogg() {
   archive ogg -I"$prefix/include" -- "$1"/src/{bitwise,framing}.c
 }
 
+# The game only decodes. The tables of the mapping and residue types name their encoders too, which
+# would keep the encoder's code and its psychoacoustic tables in the program: those entries are
+# left empty in copies of the two files (the decoder never reads them).
 build_vorbis() {
   local common=(-I"$1/lib" -I"$1/include" -I"$prefix/include" -Wno-unused-but-set-variable)
-  archive vorbis "${common[@]}" -- "$1"/lib/{mdct,smallft,block,envelope,window,lsp,lpc,analysis,synthesis,psy,info,floor1,floor0,res0,mapping0,registry,codebook,sharedbook,lookup,bitrate}.c
+  local decoder=$prefix/objects/vorbis-decoder
+  mkdir -p "$decoder"
+  sed 's/&mapping0_forward,/NULL,/' "$1/lib/mapping0.c" >"$decoder/mapping0.c"
+  sed -E 's/&res[12]_(class|forward),/NULL,/' "$1/lib/res0.c" >"$decoder/res0.c"
+  if [ "$(cat "$1"/lib/{mapping0,res0}.c | diff - <(cat "$decoder"/{mapping0,res0}.c) | grep -c '^> ')" -ne 5 ] ||
+    grep -E '&(mapping0_forward|res[12]_(class|forward)),' "$decoder"/*.c; then
+    echo "web.sh: libvorbis's tables of encoders are not in the form expected" >&2
+    exit 1
+  fi
+  archive vorbis "${common[@]}" -- "$1"/lib/{mdct,smallft,block,envelope,window,lsp,lpc,analysis,synthesis,psy,info,floor1,floor0,registry,codebook,sharedbook,lookup,bitrate}.c \
+    "$decoder"/{mapping0,res0}.c
+  rm -rf "$decoder"
   archive vorbisfile "${common[@]}" -- "$1/lib/vorbisfile.c"
   mkdir -p "$prefix/include/vorbis"
   cp "$1"/include/vorbis/{codec,vorbisfile}.h "$prefix/include/vorbis/"
 }
 
-# TrueType fonts only, rendered by the smooth rasteriser; compressed (WOFF) tables through the
-# zlib built above rather than FreeType's own copy.
+# TrueType fonts only, rendered by the smooth rasteriser.
 build_freetype() {
   local config=$prefix/include/freetype-build
   mkdir -p "$config"
-  # Off: what the game's TrueType fonts do not use (other containers and compressions, glyph
-  # names, bitmap, colour and variable fonts, the cmap formats that Unicode fonts do not have).
+  # Off: what the game's TrueType fonts do not use (other containers and compressions, WOFF among
+  # them, glyph names, bitmap, colour and variable fonts, the cmap formats that Unicode fonts do
+  # not have), and the properties read from the environment, which a page does not have.
   local unused=(
-    FT_CONFIG_OPTION_USE_LZW FT_CONFIG_OPTION_POSTSCRIPT_NAMES FT_CONFIG_OPTION_ADOBE_GLYPH_LIST
+    FT_CONFIG_OPTION_USE_LZW FT_CONFIG_OPTION_USE_ZLIB FT_CONFIG_OPTION_ENVIRONMENT_PROPERTIES
+    FT_CONFIG_OPTION_POSTSCRIPT_NAMES FT_CONFIG_OPTION_ADOBE_GLYPH_LIST
     FT_CONFIG_OPTION_MAC_FONTS FT_CONFIG_OPTION_GUESSING_EMBEDDED_RFORK
     FT_CONFIG_OPTION_INCREMENTAL FT_CONFIG_OPTION_SVG TT_CONFIG_OPTION_EMBEDDED_BITMAPS
     TT_CONFIG_OPTION_COLOR_LAYERS TT_CONFIG_OPTION_POSTSCRIPT_NAMES TT_CONFIG_OPTION_BDF
     TT_CONFIG_OPTION_GX_VAR_SUPPORT TT_CONFIG_CMAP_FORMAT_2 TT_CONFIG_CMAP_FORMAT_8
     TT_CONFIG_CMAP_FORMAT_10 TT_CONFIG_CMAP_FORMAT_13 TT_CONFIG_CMAP_FORMAT_14
   )
-  local edits=(-e 's|^/\* #define FT_CONFIG_OPTION_SYSTEM_ZLIB \*/|#define FT_CONFIG_OPTION_SYSTEM_ZLIB|')
+  local edits=()
   for option in "${unused[@]}"; do edits+=(-e "s|^#define $option\\b|/* #define $option */|"); done
   sed "${edits[@]}" "$1/include/freetype/config/ftoption.h" >"$config/cadexa_ftoption.h"
-  grep -q '^#define FT_CONFIG_OPTION_SYSTEM_ZLIB' "$config/cadexa_ftoption.h"
   if grep -E "^#define ($(IFS='|'; echo "${unused[*]}"))\\b" "$config/cadexa_ftoption.h"; then
     echo "web.sh: FreeType's options file is not in the form expected" >&2
     exit 1
@@ -144,7 +195,7 @@ build_freetype() {
   archive freetype -DFT2_BUILD_LIBRARY -I"$1/include" -I"$config" -I"$prefix/include" \
     '-DFT_CONFIG_OPTIONS_H=<cadexa_ftoption.h>' '-DFT_CONFIG_MODULES_H=<cadexa_ftmodule.h>' -- \
     "$1"/src/base/{ftsystem,ftinit,ftdebug,ftbase,ftbitmap,ftsynth}.c \
-    "$1"/src/{sfnt/sfnt,truetype/truetype,smooth/smooth,gzip/ftgzip}.c
+    "$1"/src/{sfnt/sfnt,truetype/truetype,smooth/smooth}.c
   mkdir -p "$prefix/include/freetype2"
   cp -r "$1/include/freetype" "$1/include/ft2build.h" "$prefix/include/freetype2/"
   # Programs see the options the library was built with.
@@ -153,7 +204,8 @@ build_freetype() {
 }
 
 # SDL's own emscripten configuration (SDL_config.h picks it); one thread, no dynamic API. The game
-# draws with GL itself and reads no joysticks or sensors: those subsystems are left out.
+# draws with GL itself and reads no joysticks or sensors: those subsystems are left out, and so are
+# the software blitters between pixel formats (SDL's lean build), which only SDL's own surfaces use.
 build_sdl2() {
   local s=$1/src
   local dirs=(
@@ -168,7 +220,7 @@ build_sdl2() {
   shopt -s nullglob
   for d in "${dirs[@]}"; do files+=("$d"/*.c); done
   shopt -u nullglob
-  archive SDL2 -I"$1/include" -Wno-deprecated-declarations \
+  archive SDL2 -I"$1/include" -Wno-deprecated-declarations -DSDL_LEAN_AND_MEAN=1 \
     -DSDL_RENDER_DISABLED=1 -DSDL_JOYSTICK_DISABLED=1 -DSDL_SENSOR_DISABLED=1 -- "${files[@]}"
   mkdir -p "$prefix/include/SDL2"
   cp "$1"/include/*.h "$prefix/include/SDL2/"

@@ -3,8 +3,8 @@
 // browser context (nothing cached). Per load: the start screen painted (the floor: its first
 // frame), the first frame after navigation, the page's tasks over 50 ms up to the first
 // preview's end and the start's named steps, the idle main thread's CPU, and key -> frame. Once:
-// the site's size, gzip'd. Prints a table of medians and of per-round ratios (game / floor) and
-// writes every raw figure to OUT_DIR/web.json.
+// the site's size as sent with gzip. Prints a table of medians and of per-round ratios (game /
+// floor) and writes every raw figure to OUT_DIR/web.json.
 // Usage: node web_bench.mjs SITE_FOLDER OUT_DIR [ROUNDS]
 import http from 'node:http';
 import fs from 'node:fs';
@@ -28,7 +28,9 @@ const IDLE_SECONDS = 5;
 const PREVIEW_SETTLE_MS = 3000;
 const GOALS = { siteKb: 400, painted: 1.3, idleCpu: 1.2, longestTaskMs: 50 };
 
-// Every file of the folder, its subfolders' too, but for those of `leftOut` (relative paths).
+// Per file of the folder, its subfolders' too but for those of `leftOut` (relative paths): its
+// size, its size with gzip -9, and what a browser that accepts gzip is sent (the build's gzip'd
+// copy FILE.gz where there is one, else the file as it is).
 function siteSize(folder, leftOut = []) {
   const files = [];
   const walk = (dir) => {
@@ -36,16 +38,17 @@ function siteSize(folder, leftOut = []) {
       const file = path.join(dir, entry.name);
       if (leftOut.includes(path.relative(folder, file))) continue;
       if (entry.isDirectory()) walk(file);
-      // The build's gzip'd copies are what `gzip` counts here already.
       else if (!entry.name.endsWith('.gz')) {
         const bytes = fs.readFileSync(file);
+        const copy = `${file}.gz`;
         files.push({ file: path.relative(folder, file), bytes: bytes.length,
-                     gzip: zlib.gzipSync(bytes, { level: 9 }).length });
+                     gzip: zlib.gzipSync(bytes, { level: 9 }).length,
+                     sent: fs.existsSync(copy) ? fs.statSync(copy).size : bytes.length });
       }
     }
   };
   walk(folder);
-  return files.sort((a, b) => b.gzip - a.gzip);
+  return files.sort((a, b) => b.sent - a.sent);
 }
 
 // /game/ is the site, /floor/ the floor page with one digit sound; 127.0.0.1 only.
@@ -229,7 +232,8 @@ const files = siteSize(site, [LISTENING]);
 const siteGzip = files.reduce((sum, file) => sum + file.gzip, 0);
 const listening = fs.existsSync(path.join(site, LISTENING))
   ? siteSize(path.join(site, LISTENING)) : [];
-const listeningGzip = listening.reduce((sum, file) => sum + file.gzip, 0);
+const listeningSent = listening.reduce((sum, file) => sum + file.sent, 0);
+const siteSent = files.reduce((sum, file) => sum + file.sent, 0);
 const server = await serve();
 const base = `http://127.0.0.1:${server.address().port}`;
 const browser = await puppeteer.launch({
@@ -277,11 +281,15 @@ const metrics = [
 ];
 const lines = [];
 const say = (line) => { lines.push(line); console.log(line); };
-say(`site: ${(siteGzip / 1024).toFixed(1)} KB gzip -9 (goal <= ${GOALS.siteKb} KB): ` +
-    (siteGzip <= GOALS.siteKb * 1024 ? 'met' : 'MISSED'));
-for (const file of files) say(`  ${file.file}: ${file.bytes} bytes, ${file.gzip} gzip`);
-say(`listening (${LISTENING}/, downloaded only with Listen=1): ${(listeningGzip / 1024).toFixed(1)} KB gzip -9`);
-for (const file of listening) say(`  ${file.file}: ${file.bytes} bytes, ${file.gzip} gzip`);
+say(`site: ${(siteSent / 1024).toFixed(1)} KB sent with gzip (goal <= ${GOALS.siteKb} KB): ` +
+    `${siteSent <= GOALS.siteKb * 1024 ? 'met' : 'MISSED'}; ${(siteGzip / 1024).toFixed(1)} KB ` +
+    'with each file gzip -9');
+for (const file of files) {
+  say(`  ${file.file}: ${file.bytes} bytes, ${file.sent} sent, ${file.gzip} gzip -9`);
+}
+say(`listening (${LISTENING}/, downloaded only with Listen=1): ` +
+    `${(listeningSent / 1024).toFixed(1)} KB sent with gzip`);
+for (const file of listening) say(`  ${file.file}: ${file.bytes} bytes, ${file.sent} sent, ${file.gzip} gzip -9`);
 say(`rounds: ${rounds}; canvas ${runs.game[0].canvas.width}x${runs.game[0].canvas.height}; ` +
     `animation frames every ${interval.toFixed(1)} ms; load ${loadBefore[0].toFixed(1)} -> ` +
     `${loadAfter[0].toFixed(1)} on ${os.cpus().length} cores`);
@@ -321,4 +329,5 @@ const errors = [...runs.game, ...runs.floor].flatMap((run) => run.errors);
 if (errors.length) say(`page errors: ${errors.join('; ')}`);
 fs.writeFileSync(path.join(out, 'web.txt'), `${lines.join('\n')}\n`);
 fs.writeFileSync(path.join(out, 'web.json'), JSON.stringify(
-  { rounds, files, siteGzip, listening, listeningGzip, frameIntervalMs: interval, loadBefore, loadAfter, runs }, null, 1));
+  { rounds, files, siteGzip, siteSent, listening, listeningSent, frameIntervalMs: interval,
+    loadBefore, loadAfter, runs }, null, 1));
