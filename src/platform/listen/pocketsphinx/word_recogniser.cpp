@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <jsgf.h>
 #include <pocketsphinx.h>
 #include <string>
 
@@ -45,6 +46,21 @@ std::string Grammar(std::span<const std::string_view> words) {
     return grammar + " )* ;\n";
 }
 
+// The grammar as the decoder's search "words". ps_set_jsgf_string would do the same but keeps the
+// parsed grammar for good.
+bool SetGrammar(ps_decoder_t* decoder, cmd_ln_t* config, const std::string& text) {
+    jsgf_t* grammar = jsgf_parse_string(text.c_str(), nullptr);
+    if (!grammar) return false;
+    jsgf_rule_t* rule = jsgf_get_public_rule(grammar);
+    fsg_model_t* fsg = rule ? jsgf_build_fsg(grammar, rule, ps_get_logmath(decoder),
+                                             static_cast<float32>(cmd_ln_float_r(config, "-lw")))
+                            : nullptr;
+    const bool set = fsg && ps_set_fsg(decoder, "words", fsg) >= 0;
+    if (fsg) fsg_model_free(fsg);
+    jsgf_grammar_free(grammar);
+    return set;
+}
+
 void Give(const std::vector<PathWord>& words, std::vector<RecognisedWord>& out) {
     for (const PathWord& word : words)
         out.push_back({word.word, word.endFrame * FRAME_SAMPLES});
@@ -80,8 +96,7 @@ WordRecogniser::WordRecogniser(std::span<const std::string_view> words,
     bool noisesAdded = true;
     for (const auto& [noise, phone] : NOISE_WORDS)
         noisesAdded = noisesAdded && ps_add_word(decoder_, noise, phone, FALSE) >= 0;
-    const std::string grammar = Grammar(words);
-    if (!noisesAdded || ps_set_jsgf_string(decoder_, "words", grammar.c_str()) < 0 ||
+    if (!noisesAdded || !SetGrammar(decoder_, config_, Grammar(words)) ||
         ps_set_search(decoder_, "words") < 0 || ps_start_utt(decoder_) < 0) {
         error_ = "the words to listen for are not in the speech model's dictionary";
         ps_free(decoder_);
@@ -90,7 +105,11 @@ WordRecogniser::WordRecogniser(std::span<const std::string_view> words,
 }
 
 WordRecogniser::~WordRecogniser() {
-    if (decoder_) ps_free(decoder_);
+    // A decoder is always inside an utterance, and frees what that holds only when it ends.
+    if (decoder_) {
+        ps_end_utt(decoder_);
+        ps_free(decoder_);
+    }
     if (config_) cmd_ln_free_r(config_);
 }
 
