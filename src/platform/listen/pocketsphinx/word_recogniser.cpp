@@ -78,11 +78,12 @@ WordRecogniser::WordRecogniser(std::span<const std::string_view> words,
     const std::string dict = modelFolder + "/cmudict-en-us.dict";
     // A word costs much more than the default: short words ("oh", "two") crept in between the
     // digits said. Wider beams keep the pitch-shifted voices' words on the path. The model hears
-    // voices as low as the festival ones better with their spectrum stretched up a little (a
-    // warp of 0.8). Twice the usual sound before the start of speech keeps a soft "one"'s start.
+    // low voices better with their spectrum stretched up a little: a warp of 0.9 (0.8 suits the
+    // lowest voices more, but loses a high voice's words). Twice the usual sound before the start
+    // of speech keeps a soft "one"'s start.
     config_ = cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", hmm.c_str(), "-dict", dict.c_str(),
                           "-wip", "1e-3", "-beam", "1e-80", "-wbeam", "1e-60", "-pbeam", "1e-80",
-                          "-warp_type", "inverse_linear", "-warp_params", "0.8", "-vad_prespeech",
+                          "-warp_type", "inverse_linear", "-warp_params", "0.9", "-vad_prespeech",
                           "40", "-logfn", "/dev/null", nullptr);
     if (!config_) {
         error_ = "the speech model in " + modelFolder + " cannot be read";
