@@ -146,6 +146,8 @@ int main(int argc, char** argv) {
     };
     std::map<std::string, Tally> byChange;
     Tally all;
+    Tally tuned;
+    Tally heldOut;
     size_t quietWords = 0;
     double sound = 0;
     double decoding = 0;
@@ -192,7 +194,11 @@ int main(int argc, char** argv) {
         // "kal_diphone-pitch+3-1.raw": the change is the middle part.
         const std::string change =
             file.substr(file.find('-') + 1, file.rfind('-') - file.find('-') - 1);
-        for (Tally* tally : {&byChange[change], &byChange[file.substr(0, file.find('-'))], &all}) {
+        // Decoder settings are tuned on the odd-numbered strings; the even ones are held out.
+        const int number = std::stoi(file.substr(file.rfind('-') + 1));
+        Tally& half = number % 2 ? tuned : heldOut;
+        for (Tally* tally :
+             {&byChange[change], &byChange[file.substr(0, file.find('-'))], &half, &all}) {
             tally->words += expected.size();
             tally->errors += alignment.errors;
             tally->latencies.insert(tally->latencies.end(), alignment.latencies.begin(),
@@ -218,6 +224,8 @@ int main(int argc, char** argv) {
     };
     for (const auto& [name, tally] : byChange)
         print(name, tally);
+    print("odd strings", tuned);
+    print("even strings", heldOut);
     print("all", all);
     std::printf("\nwords given over silence and noise: %zu\n", quietWords);
     std::printf("decoding: %.1f s for %.1f s of sound (%.2f of real time)\n", decoding, sound,

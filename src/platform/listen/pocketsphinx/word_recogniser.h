@@ -23,6 +23,35 @@ struct RecognisedWord {
     int64_t endSample; // where the word's sound ended, counted in the samples fed
 };
 
+// A word of the decoder's running best path, and the frame (10 ms) its sound ends at, counted
+// from the start of the stream.
+struct PathWord {
+    std::string word;
+    int64_t endFrame;
+};
+
+// Which words of an utterance's running best path are settled enough to give out. The path the
+// decoder holds while the sound still comes changes its mind: a word is given only once it
+// ended a moment ago and has stood in its place on the path for a while of decoding, so that
+// frames decoded in one go (the start of speech arrives at once) or a path that is soon
+// overturned give nothing. Each word of the utterance is given once.
+class SettledWords {
+  public:
+    // The path's words (fillers left out) once `frame` frames have been decoded; returns those
+    // newly settled.
+    std::vector<PathWord> Update(const std::vector<PathWord>& path, int64_t frame);
+    // The utterance's end: its final path's words not given yet.
+    std::vector<PathWord> Finish(const std::vector<PathWord>& path);
+
+  private:
+    struct Seen {
+        std::string word;
+        int64_t sinceFrame; // first decoded with this word in its place
+    };
+    size_t given_ = 0;       // words of the utterance given out
+    std::vector<Seen> seen_; // the path's words after those given, as last seen
+};
+
 class WordRecogniser {
   public:
     // The acoustic model and dictionary of the folder (the en-us model as Debian installs it);
@@ -46,8 +75,8 @@ class WordRecogniser {
     static std::string InstalledModelFolder();
 
   private:
-    // Gives out the words of the hypothesis that are settled, or all of them at the end.
-    void TakeSettled(bool final, std::vector<RecognisedWord>& out);
+    // The words of the decoder's best path, fillers left out.
+    std::vector<PathWord> BestPath() const;
     void EndUtterance(std::vector<RecognisedWord>& out);
 
     cmd_ln_s* config_ = nullptr;
@@ -55,7 +84,7 @@ class WordRecogniser {
     std::string error_;
     bool inUtterance_ = false; // the decoder is inside speech
     int64_t fed_ = 0;          // samples fed in all
-    size_t given_ = 0;         // words of this utterance given out
+    SettledWords settled_;     // of the utterance under way
 };
 
 } // namespace platform
