@@ -31,9 +31,9 @@ std::string BaseWord(const char* word) {
 // Silence, noise, and the grammar's empty steps, which the decoder names "(NULL)".
 bool IsFiller(const char* word) {
     if (word[0] == 0 || word[0] == '<' || word[0] == '[' || word[0] == '(') return true;
-    for (const auto& [noise, phone] : NOISE_WORDS)
-        if (BaseWord(word) == noise) return true;
-    return false;
+    const std::string base = BaseWord(word);
+    return std::any_of(NOISE_WORDS.begin(), NOISE_WORDS.end(),
+                       [&](const auto& noise) { return base == noise[0]; });
 }
 
 // Any number of the words or noises, or none, so that a noise can end as no word at all.
